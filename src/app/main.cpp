@@ -1,0 +1,21 @@
+// Program entry: batch modes run without a window; otherwise the main window Form1.
+
+#include <QApplication>
+#include <QDir>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/BatchMode.h"
+
+int main(int argc, char* argv[]) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (kt::IsBatchCommand(args)) {
+        QCoreApplication core(argc, argv);
+        const std::string folder =
+            QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/").toStdString();
+        return kt::RunBatch(args, folder, std::cout, std::cerr);
+    }
+    QApplication app(argc, argv);
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The description catalogue read from the developer documentation: element entries
+// "<Name>\format{..}description" and group entries "!Gruppe!Title", in documentation order.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "paramfile/RowTable.h"
+#include "platform/MessageSink.h"
+
+namespace kt {
+
+struct Catalogue {
+    std::array<Text, kMaxRows> DescriptionTable{};
+    std::uint16_t DescriptionCount = 0;
+    // "<firstelement>Group title;" records, one per group that has an element entry.
+    Text GroupStarts;
+};
+
+// The designed FilterBox items, kept when no documentation file is found at start.
+std::vector<Text> DesignedFilterBoxItems();
+
+// Which documentation file to read for the interface language, and how.
+enum class DocumentationMode { None, Latex, Plain };
+struct DocumentationChoice {
+    std::string Path;
+    DocumentationMode Mode = DocumentationMode::None;
+};
+// "developer.tex" when German and present, else "developer_e.tex" when present (LaTeX),
+// else "help.txt" when present (plain), else None. programFolder ends in a separator.
+DocumentationChoice ChooseDocumentation(const std::string& programFolder, bool germanUi);
+
+// Loads the documentation for the interface language into catalogue (which the caller has
+// reset: DescriptionCount 0, GroupStarts empty) and replaces filterBoxItems. With no file,
+// nothing changes and false is returned. Shows "Help überlauf" past 700 entries. Raises
+// InOutError when the file exists but cannot be read (entries stored before a read error stay).
+bool LoadDocumentation(const std::string& programFolder, bool germanUi, Catalogue& catalogue,
+                       std::vector<Text>& filterBoxItems, MessageSink& sink);
+
+// The loader itself, on lines already read (used by LoadDocumentation and by tests).
+void LoadDocumentationLines(const std::vector<Text>& lines, DocumentationMode mode, bool germanUi,
+                            Catalogue& catalogue, std::vector<Text>& filterBoxItems,
+                            MessageSink& sink);
+
+}  // namespace kt

@@ -1,0 +1,169 @@
+#include "paramfile/Reader.h"
+
+#include "app/Ttunit.h"
+#include "platform/Errors.h"
+
+namespace kt {
+
+namespace {
+
+constexpr std::size_t kMaxTakenText = 5000;
+constexpr std::size_t kValueGrowthLimit = 100;
+const Text kCutMarker = "*.*";
+
+void Push(ReaderState& state, const Text& tag) {
+    state.ElementPath += "\\" + TagName(tag);
+    ++state.Depth;
+}
+
+void Pop(ReaderState& state) {
+    const std::size_t cut = state.ElementPath.find_last_of("\\:");
+    state.ElementPath = cut == Text::npos ? Text() : state.ElementPath.substr(0, cut);
+    --state.Depth;
+}
+
+// A closing tag as first tag: pop when it matches the innermost open element, else report.
+void MatchClosingTag(ReaderState& state, MessageSink& sink) {
+    const std::size_t cut = state.ElementPath.find_last_of("\\:");
+    const Text innermost =
+        cut == Text::npos ? state.ElementPath : state.ElementPath.substr(cut + 1);
+    if ("/" + innermost == TagInner(state.FirstTag)) {
+        Pop(state);
+    } else {
+        sink.ShowMessage("Gruppenkennzeichen Aufl\xF6sung fehlerhaft " + state.ElementPath + " " +
+                         state.FirstTag);
+    }
+}
+
+}  // namespace
+
+int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink) {
+    text.clear();
+    const std::uint16_t a = Pos("<", rest);
+    const std::uint16_t b = Pos(">", rest);
+    if ((a == 0) != (b == 0) || (a > 0 && b < a)) {
+        sink.ShowMessage("TAG Error in Line " + DecimalText(lineNumber) + " " + rest);
+        return kTagError;
+    }
+    tag = (a == 0 && b == 0) ? Text() : rest.substr(a - 1, b - a + 1);
+    if (a > 1 && StartsWith(tag, "</")) {
+        text = rest.substr(0, a - 1);
+    } else {
+        if (b > 0 && rest.size() > b && !Contains(rest, "</")) {
+            text = rest.substr(b, kMaxTakenText);
+            return kTextTaken;
+        }
+        if (a == 0 && b == 0) {
+            text = rest;
+            rest.clear();
+            return kTextTaken;
+        }
+    }
+    rest = Copy(rest, static_cast<std::size_t>(b) + 1, kMaxTakenText);
+    return rest.empty() ? kTagLineEnd : kTagAndMore;
+}
+
+Text TagInner(const Text& tag) {
+    const Text t = Trim(tag);
+    if (t.size() < 2) {
+        return {};
+    }
+    return t.substr(1, t.size() - 2);
+}
+
+Text TagName(const Text& tag) {
+    const Text inner = TagInner(tag);
+    const std::uint16_t blank = Pos(" ", inner);
+    return blank == 0 ? inner : inner.substr(0, blank - 1);
+}
+
+std::uint16_t LastPosOf(char ch, const Text& text) {
+    const std::size_t at = text.rfind(ch);
+    return at == Text::npos ? 1 : CheckWord(at + 1);
+}
+
+void TrackElementPath(ReaderState& state, MessageSink& sink) {
+    state.FirstTag.clear();
+    state.SecondTag.clear();
+    const int r = TakeTag(state.Rest, state.FirstTag, state.TextPart, state.LineNumber, sink);
+    if (r == kTagAndMore) {
+        const int r2 = TakeTag(state.Rest, state.SecondTag, state.TextPart, state.LineNumber, sink);
+        // A closing tag with something behind it ("</Rotor> ") closes the element like a
+        // closing tag alone; it must never be pushed as if it opened one.
+        if (StartsWith(state.FirstTag, "</")) {
+            MatchClosingTag(state, sink);
+        } else if (r2 != kTagLineEnd && state.SecondTag.empty() &&
+                   !Contains(state.FirstTag, "/>")) {
+            Push(state, state.FirstTag);
+        }
+        return;
+    }
+    if (state.FirstTag.empty() || StartsWith(state.FirstTag, "<?xml")) {
+        return;
+    }
+    if (Contains(state.FirstTag, "</")) {
+        MatchClosingTag(state, sink);
+    } else if (StartsWith(Trim(state.FirstTag), "<") && !Contains(state.FirstTag, "/>")) {
+        Push(state, state.FirstTag);
+    }
+}
+
+void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
+    const Text name = FieldOf(TagInner(state.FirstTag), " ", 1);
+    const bool continuation = name.empty() || (StartsWith(name, "/") && !Contains(name, "project") &&
+                                               !Contains(name, "Face"));
+    if (continuation && !state.LastReadRow) {
+        // Nothing to attach to yet (an empty first line, text before the first tag): the line
+        // gets a row of its own with an empty caption, so that no byte of the file is lost.
+        const std::size_t index = table.AppendRow("", state.TextPart, false);
+        table.SetRowSource(index, line);
+        state.LastReadRow = index;
+        return;
+    }
+    if (continuation) {
+        Row& row = table.At(*state.LastReadRow);
+        Text v = row.Value();
+        Text text = state.TextPart;
+        if (v.size() > kValueGrowthLimit) {
+            text = Contains(v, kCutMarker) ? Text() : kCutMarker;
+        }
+        if (!text.empty() && !v.empty() && text != kCutMarker) {
+            v += "\r\n";
+        }
+        row.SetValue(v + text);
+        table.SetRowSource(*state.LastReadRow,
+                           table.GetRowSource(*state.LastReadRow) + "\r\n" + line);
+        while (StartsWith(row.Caption, "-")) {
+            row.Caption = Copy(row.Caption, 2, 100);
+        }
+        return;
+    }
+    if (name == "filter") {
+        return;
+    }
+    const std::size_t index = table.AppendRow(DepthPrefix(state.Depth) + TagName(state.FirstTag),
+                                              state.TextPart, Contains(state.FirstTag, "yes"));
+    table.SetRowSource(index, line);
+    state.LastReadRow = index;
+}
+
+ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink) {
+    ReaderState state;
+    table.Clear();
+    for (const Text& line : lines) {
+        if (state.LineNumber == kMaxWord) {
+            throw OverflowError();
+        }
+        ++state.LineNumber;
+        state.Rest = line;
+        TrackElementPath(state, sink);
+        BuildRow(state, line, table);
+    }
+    if (state.Depth > 0) {
+        sink.ShowMessage("Gruppenende fehlt irgendwo! Rest Ebene:" + DecimalText(state.Depth) + " " +
+                         state.ElementPath);
+    }
+    return state;
+}
+
+}  // namespace kt

@@ -1,0 +1,57 @@
+#pragma once
+// The parameter file reader. It is not an XML parser: it scans at most the first two tags of
+// each line and decides whether the line starts a new row or belongs to the row before it.
+// Every line's exact bytes go into a row source, so the writer can give them back unchanged.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "paramfile/RowTable.h"
+#include "platform/MessageSink.h"
+
+namespace kt {
+
+// TakeTag results.
+enum TakeTagResult : int {
+    kTagAndMore = 0,  // a tag was taken and more text follows it
+    kTagError = 1,    // message shown, nothing taken
+    kTagLineEnd = 2,  // a tag was taken and the line is used up
+    kTextTaken = 4,   // text was taken (no tag, or an opening tag with text and no "</")
+};
+
+// State of one reading.
+struct ReaderState {
+    Text ElementPath;  // "\project\Rotor"
+    int Depth = 0;
+    std::uint16_t LineNumber = 0;
+    std::optional<std::size_t> LastReadRow;
+    Text Rest;
+    Text FirstTag;
+    Text SecondTag;
+    Text TextPart;
+};
+
+// Scans rest for one tag; see TakeTagResult. Changes rest, tag and text.
+int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink);
+
+// The tag trimmed, without its first and last character: "Rotor edit=\"yes\"", "/Rotor".
+Text TagInner(const Text& tag);
+
+// TagInner cut before its first blank: "Rotor", "/Rotor", "?xml", "Rotor/".
+Text TagName(const Text& tag);
+
+// 1-based position of the last occurrence of ch in text; 1 when there is none.
+std::uint16_t LastPosOf(char ch, const Text& text);
+
+// The per-line path and depth step (one call per line, before BuildRow).
+void TrackElementPath(ReaderState& state, MessageSink& sink);
+
+// The per-line row step: a new row, a continuation of LastReadRow, or nothing ("filter").
+void BuildRow(ReaderState& state, const Text& line, RowTable& table);
+
+// Reads all lines into table (emptied first), showing the reader's messages, including the
+// closing "Gruppenende fehlt irgendwo!" report. Raises TableFullError past kMaxRows rows.
+ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink);
+
+}  // namespace kt

@@ -1,0 +1,130 @@
+#include "paramfile/RowTable.h"
+
+#include "app/Ttunit.h"
+#include "platform/Errors.h"
+
+namespace kt {
+
+namespace {
+const Text kEmpty;
+}
+
+const Text& Row::Value() const { return SubItems.empty() ? kEmpty : SubItems[0]; }
+
+const Text& Row::Mark() const { return SubItems.size() < 2 ? kEmpty : SubItems[1]; }
+
+void Row::SetValue(const Text& value) {
+    if (SubItems.empty()) {
+        SubItems.push_back(value);
+    } else {
+        SubItems[0] = value;
+    }
+}
+
+void Row::SetMark(const Text& mark) {
+    while (SubItems.size() < 2) {
+        SubItems.emplace_back();
+    }
+    SubItems[1] = mark;
+}
+
+Row& RowTable::At(std::size_t i) {
+    if (i >= rows_.size()) {
+        throw RangeError("List index out of bounds (" + DecimalText(static_cast<long long>(i)) +
+                         ")");
+    }
+    return rows_[i];
+}
+
+const Row& RowTable::At(std::size_t i) const { return const_cast<RowTable*>(this)->At(i); }
+
+std::optional<std::size_t> RowTable::IndexOfId(std::uint32_t id) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].Id == id) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+const Text& RowTable::GetRowSource(std::size_t i) const {
+    if (i >= kMaxRows) {
+        throw RangeError();
+    }
+    return source_[i];
+}
+
+void RowTable::SetRowSource(std::size_t i, Text source) {
+    if (i >= kMaxRows) {
+        throw RangeError();
+    }
+    source_[i] = std::move(source);
+}
+
+void RowTable::CheckFull() const {
+    if (rows_.size() >= kMaxRows) {
+        throw TableFullError(TableFullMessage());
+    }
+}
+
+std::size_t RowTable::AppendRow(const Text& caption, const Text& value, bool checked) {
+    CheckFull();
+    Row row;
+    row.Caption = caption;
+    row.SubItems.push_back(value);
+    row.Checked = checked;
+    row.Id = nextId_++;
+    rows_.push_back(std::move(row));
+    return rows_.size() - 1;
+}
+
+std::size_t RowTable::AppendCopy(const Row& row) {
+    CheckFull();
+    Row copy = row;
+    copy.Id = nextId_++;
+    rows_.push_back(std::move(copy));
+    return rows_.size() - 1;
+}
+
+std::optional<std::size_t> RowTable::InsertRow(MessageSink& sink, std::size_t index,
+                                               const Text& caption, const Text& value,
+                                               const Text& source) {
+    if (rows_.size() < index) {
+        sink.ShowMessage("fataler Fehler!" + DecimalText(static_cast<long long>(index)) + " " +
+                         DecimalText(static_cast<long long>(rows_.size())));
+        return std::nullopt;
+    }
+    CheckFull();
+    Row row;
+    row.Caption = caption;
+    row.SubItems.push_back(value);
+    row.Checked = Contains(source, "edit=\"yes\"");
+    row.Id = nextId_++;
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::move(row));
+    for (std::size_t p = rows_.size() - 1; p > index; --p) {
+        source_[p] = std::move(source_[p - 1]);
+    }
+    source_[index] = source;
+    return index;
+}
+
+void RowTable::DeleteRow(std::size_t i) {
+    At(i);
+    for (std::size_t p = i; p + 1 < rows_.size(); ++p) {
+        source_[p] = std::move(source_[p + 1]);
+    }
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+Text DepthPrefix(int depth) {
+    if (depth <= 10) {
+        return {};
+    }
+    return RepeatText("---", static_cast<std::uint16_t>(depth - 1));
+}
+
+Text TableFullMessage() {
+    return "Die Tabelle ist voll: mehr als 701 Zeilen sind nicht m\xF6glich.";
+}
+
+}  // namespace kt

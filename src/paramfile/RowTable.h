@@ -1,0 +1,87 @@
+#pragma once
+// The rows of a list view and, for ListView1, their row sources. Slot i of the source table
+// always belongs to row i; every operation that adds, removes or moves rows keeps it so.
+// The table never holds more than kMaxRows rows (the source table has 701 slots).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/MessageSink.h"
+
+namespace kt {
+
+constexpr std::size_t kMaxRows = 701;
+
+// One item of a list view: caption (column "Ed.  Key"), value entries (SubItems[0] is the
+// value, column "Wert"; SubItems[1] the row mark "new"/"pos"; in FilterView SubItems[2] is the
+// source position), the check box, and an id that stays with the row while it moves.
+struct Row {
+    Text Caption;
+    std::vector<Text> SubItems;
+    bool Checked = false;
+    std::uint32_t Id = 0;
+
+    // The value entry, "" when the row has none.
+    const Text& Value() const;
+    // The row mark (second value entry), "" when absent.
+    const Text& Mark() const;
+    void SetValue(const Text& value);
+    // Sets the second value entry, adding an empty value first when needed.
+    void SetMark(const Text& mark);
+    bool HasMark(const Text& mark) const { return SubItems.size() >= 2 && SubItems[1] == mark; }
+};
+
+class RowTable {
+public:
+    std::size_t Count() const { return rows_.size(); }
+    bool Empty() const { return rows_.empty(); }
+
+    // Row at position i; raises RangeError outside the table.
+    Row& At(std::size_t i);
+    const Row& At(std::size_t i) const;
+
+    // Position of the row with this id, or none when it is no longer in the table.
+    std::optional<std::size_t> IndexOfId(std::uint32_t id) const;
+
+    // The row source in slot i (raises RangeError for a slot above 700).
+    const Text& GetRowSource(std::size_t i) const;
+    void SetRowSource(std::size_t i, Text source);
+
+    // Appends a row with the given texts (no row source change); raises TableFullError when
+    // the table already holds kMaxRows rows. Returns its position.
+    std::size_t AppendRow(const Text& caption, const Text& value, bool checked);
+
+    // Inserts a row at index (index == Count() appends): caption, value as first value entry,
+    // check box set when source contains edit="yes"; row sources behind it move up one slot.
+    // An index beyond the end shows "fataler Fehler!<index> <count>" and returns none.
+    // Raises TableFullError when the table is full.
+    std::optional<std::size_t> InsertRow(MessageSink& sink, std::size_t index, const Text& caption,
+                                         const Text& value, const Text& source);
+
+    // Removes row i; the row sources behind it move down one slot.
+    void DeleteRow(std::size_t i);
+
+    // Removes all rows; the source slots keep their text (nothing reads it).
+    void Clear() { rows_.clear(); }
+
+    // Adds a copy of a row (with a fresh id) at the end; used for FilterView.
+    std::size_t AppendCopy(const Row& row);
+
+private:
+    void CheckFull() const;
+
+    std::vector<Row> rows_;
+    std::array<Text, kMaxRows> source_{};
+    std::uint32_t nextId_ = 1;
+};
+
+// Caption prefix for the nesting depth: "" up to 10, else RepeatText("---", depth - 1).
+Text DepthPrefix(int depth);
+
+// The message shown when a table would need more than kMaxRows rows.
+Text TableFullMessage();
+
+}  // namespace kt

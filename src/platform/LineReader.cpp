@@ -1,0 +1,61 @@
+#include "platform/LineReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Errors.h"
+
+namespace kt {
+
+std::vector<Text> SplitTextLines(std::string_view bytes) {
+    const std::size_t eof = bytes.find('\x1a');
+    if (eof != std::string_view::npos) {
+        bytes = bytes.substr(0, eof);
+    }
+    std::vector<Text> lines;
+    Text line;
+    for (char c : bytes) {
+        if (c == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+        } else if (c != '\r') {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw InOutError("Datei kann nicht gelesen werden (ein Ordner): " + path);
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const int err = errno;
+        throw InOutError("Datei kann nicht ge\xF6" "ffnet werden: " + path +
+                         (err != 0 ? " (" + std::string(std::strerror(err)) + ")" : ""));
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        throw InOutError("Lesefehler in " + path);
+    }
+    return bytes;
+}
+
+std::vector<Text> ReadTextFileLines(const std::string& path) {
+    return SplitTextLines(ReadFileBytes(path));
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace kt

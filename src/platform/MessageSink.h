@@ -1,0 +1,20 @@
+#pragma once
+// The core's only way to talk to the user: plain messages and yes/no questions.
+// The UI passes its dialog service, tests a recorder, the batch mode a writer to stderr.
+
+#include <string>
+
+namespace kt {
+
+using Text = std::string;  // single-byte Windows-1252 text, 1-based positions in the algorithms
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // Shows a modal message with an OK button.
+    virtual void ShowMessage(const Text& message) = 0;
+    // Asks a yes/no question (the text already ends in "?"); true only for Yes.
+    virtual bool AskQuestion(const Text& question) = 0;
+};
+
+}  // namespace kt

@@ -1,0 +1,52 @@
+#pragma once
+// Every modal dialog of the program goes through one service, so tests can script answers.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+#include "platform/MessageSink.h"
+
+class QWidget;
+
+namespace kt {
+
+class DialogService : public MessageSink {
+public:
+    // Shows an open-file dialog; none when cancelled. filter is "Description|*.xml".
+    virtual std::optional<QString> OpenFile(const QString& title, const QString& filter,
+                                            const QString& preset) = 0;
+};
+
+// The real dialogs: QMessageBox and QFileDialog, texts converted from Windows-1252.
+class QtDialogService : public DialogService {
+public:
+    explicit QtDialogService(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    void ShowMessage(const Text& message) override;
+    bool AskQuestion(const Text& question) override;
+    std::optional<QString> OpenFile(const QString& title, const QString& filter,
+                                    const QString& preset) override;
+
+private:
+    QWidget* parent_;
+};
+
+// Records every message and question; answers from a script (No when the script is empty).
+class ScriptedDialogService : public DialogService {
+public:
+    void ShowMessage(const Text& message) override { Messages.push_back(message); }
+    bool AskQuestion(const Text& question) override;
+    std::optional<QString> OpenFile(const QString& title, const QString& filter,
+                                    const QString& preset) override;
+
+    std::deque<bool> Answers;                      // next answers to questions
+    std::deque<std::optional<QString>> FileNames;  // next open-file results (none = cancel)
+    std::vector<Text> Messages;
+    std::vector<Text> Questions;
+    QStringList FileDialogTitles;
+    QStringList FileDialogFilters;
+};
+
+}  // namespace kt
