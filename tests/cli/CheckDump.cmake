@@ -1,1 +1,23 @@
-message(STATUS "placeholder")
+# Runs the batch command line of the real executable: exit codes and the shape of its output.
+execute_process(COMMAND ${EXE} --dump ${SRC}/examples/Models/Falke/Falke.xml
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "--dump of the sample failed (${rc}): ${err}")
+endif()
+if(NOT out MATCHES "^0\t0\t\t\\?xml\t\t<\\?xml")
+    message(FATAL_ERROR "unexpected first row: ${out}")
+endif()
+if(NOT out MATCHES "\t/project\t\t</project>\n$")
+    message(FATAL_ERROR "unexpected last row: ${out}")
+endif()
+
+execute_process(COMMAND ${EXE} --dump ${SRC}/does/not/exist.xml
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "^message: ")
+    message(FATAL_ERROR "missing file: expected exit 1 and a message, got ${rc}: ${err}")
+endif()
+
+execute_process(COMMAND ${EXE} --dump RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "usage error: expected exit 2, got ${rc}")
+endif()
