@@ -1,0 +1,41 @@
+#pragma once
+// The settings file: "[Section]" lines open a section, "key=value" lines hold its values.
+// Section and key names compare ignoring ASCII case; lines are trimmed when read, and the first
+// occurrence of a key in the first matching section counts. Every write rewrites the file at
+// once, through a temporary file renamed over it, so the file is always either the old or the
+// new whole; the first write creates it.
+
+#include <string>
+#include <utility>
+
+#include "platform/MessageSink.h"
+
+namespace kt {
+
+class IniFile {
+  public:
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& Path() const { return path_; }
+
+    // The value, or def when the file, section or key is missing (or the file unreadable).
+    Text ReadString(const Text& section, const Text& key, const Text& def) const;
+    // The value as a decimal whole number, or def when missing or not a whole number.
+    int ReadInteger(const Text& section, const Text& key, int def) const;
+    // ReadInteger != 0, or def when missing or not a whole number.
+    bool ReadBool(const Text& section, const Text& key, bool def) const;
+
+    // Sets the key, keeping every other line: an existing key's line is replaced, a new key is
+    // added at the end of its section, a new section is appended. A CR or LF in the value
+    // becomes a blank, so a value never adds lines. Raises InOutError with the text
+    // "In <path> kann nicht geschrieben werden" when the file cannot be written.
+    void WriteString(const Text& section, const Text& key, const Text& value);
+    void WriteInteger(const Text& section, const Text& key, int value);
+    // Writes "1" or "0".
+    void WriteBool(const Text& section, const Text& key, bool value);
+
+  private:
+    std::string path_;
+};
+
+}  // namespace kt
