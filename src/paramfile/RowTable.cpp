@@ -7,7 +7,14 @@ namespace kt {
 
 namespace {
 const Text kEmpty;
+
+// Row ids are unique for the whole run, so a reference to a row of a closed document can never
+// find a row of the next one.
+std::uint32_t NextRowId() {
+    static std::uint32_t next = 0;
+    return ++next;
 }
+}  // namespace
 
 const Text& Row::Value() const { return SubItems.empty() ? kEmpty : SubItems[0]; }
 
@@ -73,7 +80,7 @@ std::size_t RowTable::AppendRow(const Text& caption, const Text& value, bool che
     row.Caption = caption;
     row.SubItems.push_back(value);
     row.Checked = checked;
-    row.Id = nextId_++;
+    row.Id = NextRowId();
     rows_.push_back(std::move(row));
     return rows_.size() - 1;
 }
@@ -81,7 +88,7 @@ std::size_t RowTable::AppendRow(const Text& caption, const Text& value, bool che
 std::size_t RowTable::AppendCopy(const Row& row) {
     CheckFull();
     Row copy = row;
-    copy.Id = nextId_++;
+    copy.Id = NextRowId();
     rows_.push_back(std::move(copy));
     return rows_.size() - 1;
 }
@@ -99,7 +106,7 @@ std::optional<std::size_t> RowTable::InsertRow(MessageSink& sink, std::size_t in
     row.Caption = caption;
     row.SubItems.push_back(value);
     row.Checked = Contains(source, "edit=\"yes\"");
-    row.Id = nextId_++;
+    row.Id = NextRowId();
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::move(row));
     for (std::size_t p = rows_.size() - 1; p > index; --p) {
         source_[p] = std::move(source_[p - 1]);

@@ -17,7 +17,8 @@ constexpr std::size_t kMaxRows = 701;
 
 // One item of a list view: caption (column "Ed.  Key"), value entries (SubItems[0] is the
 // value, column "Wert"; SubItems[1] the row mark "new"/"pos"; in FilterView SubItems[2] is the
-// source position), the check box, and an id that stays with the row while it moves.
+// source position), the check box, and an id that stays with the row while it moves and is
+// never given to another row during the run.
 struct Row {
     Text Caption;
     std::vector<Text> SubItems;
@@ -75,7 +76,6 @@ private:
 
     std::vector<Row> rows_;
     std::array<Text, kMaxRows> source_{};
-    std::uint32_t nextId_ = 1;
 };
 
 // Caption prefix for the nesting depth: "" up to 10, else RepeatText("---", depth - 1).
