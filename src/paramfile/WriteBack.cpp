@@ -1,0 +1,92 @@
+#include "paramfile/WriteBack.h"
+
+#include "app/Ttunit.h"
+
+namespace kt {
+
+Text JoinValues(const std::vector<Text>& values) {
+    Text joined;
+    for (const Text& value : values) {
+        if (!joined.empty()) {
+            joined += ",";
+        }
+        joined += value;
+    }
+    return joined;
+}
+
+namespace {
+
+// The ListView1 row whose source an edit changes: SelectedRow itself, or for an edit made in
+// FilterView the row at SelectedRow's source position. None when it cannot be found (any more),
+// or when the selection lies in the other view than the edit: a FilterView position taken as a
+// ListView1 position would name some unrelated row.
+std::optional<std::size_t> TargetRow(const Views& views, const EditorState& state) {
+    if (!state.SelectedRow || state.SelectedRow->View != state.EditedRow->View) {
+        return std::nullopt;
+    }
+    return views.SourcePosition(*state.SelectedRow);
+}
+
+bool IsMarkedNew(const Row& row) {
+    return row.SubItems.size() == 2 && row.SubItems[1] == "new";
+}
+
+}  // namespace
+
+StoreResult StoreEditedValue(const Views& views, EditorState& state,
+                             const std::vector<Text>& values, bool groupChanged,
+                             const Text& oldGroup, const Text& newGroup, MessageSink& sink) {
+    StoreResult result;
+    if (!state.EditedRow) {
+        return result;
+    }
+    const Text joined = JoinValues(values);
+    const Text old = state.EditorValue;
+    if (!groupChanged && (joined.empty() || joined == old)) {
+        return result;
+    }
+
+    // A row that has gone since the panel was filled takes no value: the typed text belongs
+    // to a row that no longer exists, and writing it anywhere else would corrupt the document.
+    Row* edited = views.Find(*state.EditedRow);
+    const std::optional<std::size_t> target = TargetRow(views, state);
+    if (edited == nullptr || !target) {
+        return result;
+    }
+    Row& targetRow = views.List.At(*target);
+
+    Text source = views.List.GetRowSource(*target);
+    if (Pos(old, source) == 0) {
+        sink.ShowMessage("Old Value:" + old + " nicht in " + source + " gefunden!");
+        return result;
+    }
+
+    if (!joined.empty()) {
+        edited->SetValue(joined);
+    }
+    if (IsMarkedNew(targetRow)) {
+        targetRow.SubItems.pop_back();
+    }
+    if (IsMarkedNew(*edited)) {
+        edited->SubItems[1].clear();
+    }
+    if (!joined.empty()) {
+        targetRow.SetValue(joined);
+        state.EditorValue = joined;
+    }
+
+    if (groupChanged) {
+        ReplaceFirst(source, "group=\"" + oldGroup + "\"", "group=\"" + newGroup + "\"");
+        result.GroupHintsChanged = true;
+        result.NewGroup = newGroup;
+    }
+    if (!joined.empty()) {
+        ReplaceFirst(source, ">" + old + "<", ">" + joined + "<");
+    }
+    views.List.SetRowSource(*target, source);
+    result.SourceChanged = true;
+    return result;
+}
+
+}  // namespace kt

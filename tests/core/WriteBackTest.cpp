@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "RecordingSink.h"
+#include "paramfile/WriteBack.h"
+
+using namespace kt;
+using kt::test::RecordingSink;
+
+namespace {
+
+// ListView1 and FilterView with the editor state, as the window holds them.
+struct Document {
+    RowTable list;
+    RowTable filter;
+    Views views{list, filter};
+    EditorState state;
+    RecordingSink sink;
+
+    // Appends a ListView1 row with its source; the value is what the reader would show.
+    RowRef Add(const Text& caption, const Text& value, const Text& source, const Text& mark = "") {
+        const std::size_t i = list.AppendRow(caption, value, Contains(source, "yes"));
+        if (!mark.empty()) {
+            list.At(i).SetMark(mark);
+        }
+        list.SetRowSource(i, source);
+        return {ViewKind::List, list.At(i).Id};
+    }
+    // Copies ListView1 row i into FilterView with its source position.
+    RowRef Filter(std::size_t i) {
+        Row copy = list.At(i);
+        copy.SubItems.resize(3);
+        copy.SubItems[2] = std::to_string(i);
+        const std::size_t f = filter.AppendCopy(copy);
+        return {ViewKind::Filter, filter.At(f).Id};
+    }
+    // The editor panel filled for row with value (as the timer fills it).
+    void Select(const RowRef& row, const Text& editorValue) {
+        state.SelectedRow = row;
+        state.EditedRow = row;
+        state.EditorValue = editorValue;
+    }
+    StoreResult Store(const std::vector<Text>& values, bool groupChanged = false,
+                      const Text& oldGroup = "", const Text& newGroup = "") {
+        return StoreEditedValue(views, state, values, groupChanged, oldGroup, newGroup, sink);
+    }
+};
+
+}  // namespace
+
+TEST(StoreEditedValue, ReplacesOnlyTheValueBetweenTheTags) {
+    Document d;
+    d.Add("project", "", "<project>");
+    const Text source = "  <Radius edit=\"yes\" group=\"1\" tip=\"0.35\">0.35</Radius>";
+    const RowRef row = d.Add("Radius", "0.35", source);
+    d.Select(row, "0.35");
+
+    const StoreResult r = d.Store({"0.4"});
+    EXPECT_TRUE(r.SourceChanged);
+    EXPECT_FALSE(r.GroupHintsChanged);
+    EXPECT_EQ(d.list.GetRowSource(1),
+              "  <Radius edit=\"yes\" group=\"1\" tip=\"0.35\">0.4</Radius>");
+    EXPECT_EQ(d.list.At(1).Value(), "0.4");
+    EXPECT_EQ(d.state.EditorValue, "0.4");
+    EXPECT_EQ(d.list.GetRowSource(0), "<project>");
+    EXPECT_TRUE(d.sink.Messages.empty());
+
+    // Leaving the field again without typing finds the stored value and does nothing.
+    EXPECT_FALSE(d.Store({"0.4"}).SourceChanged);
+    EXPECT_EQ(d.list.GetRowSource(1),
+              "  <Radius edit=\"yes\" group=\"1\" tip=\"0.35\">0.4</Radius>");
+}
+
+TEST(StoreEditedValue, NothingHappensWithoutARealChange) {
+    struct Case {
+        const char* name;
+        std::vector<Text> values;
+        bool noEditedRow;
+    };
+    const Case cases[] = {
+        {"unchanged", {"4.2"}, false},
+        {"cleared", {""}, false},
+        {"all fields cleared", {"", "", ""}, false},
+        {"no edited row", {"5"}, true},
+    };
+    for (const Case& c : cases) {
+        Document d;
+        const Text source = "<Mass edit=\"yes\" group=\"2\">4.2</Mass>";
+        const RowRef row = d.Add("Mass", "4.2", source);
+        d.Select(row, "4.2");
+        if (c.noEditedRow) {
+            d.state.EditedRow.reset();
+        }
+        const StoreResult r = d.Store(c.values);
+        EXPECT_FALSE(r.SourceChanged) << c.name;
+        EXPECT_EQ(d.list.GetRowSource(0), source) << c.name;
+        EXPECT_EQ(d.list.At(0).Value(), "4.2") << c.name;
+        EXPECT_EQ(d.state.EditorValue, "4.2") << c.name;
+        EXPECT_TRUE(d.sink.Messages.empty()) << c.name;
+    }
+}
+
+TEST(StoreEditedValue, JoinsTheFieldsOfAMultiValuePanel) {
+    struct Case {
+        std::vector<Text> values;
+        const char* written;
+    };
+    const Case cases[] = {
+        {{"1", "2", "3"}, "1,2,3"},
+        {{"", "2", "3"}, "2,3"},
+        {{"1", ""}, "1,"},
+        {{"1", "", "3"}, "1,,3"},
+    };
+    for (const Case& c : cases) {
+        Document d;
+        const RowRef row = d.Add("Pos", "0,0,0", "<Pos edit=\"yes\">0,0,0</Pos>");
+        d.Select(row, "0,0,0");
+        EXPECT_TRUE(d.Store(c.values).SourceChanged) << c.written;
+        EXPECT_EQ(d.list.GetRowSource(0), "<Pos edit=\"yes\">" + Text(c.written) + "</Pos>");
+        EXPECT_EQ(d.list.At(0).Value(), c.written);
+    }
+}
+
+TEST(StoreEditedValue, EditingANewRowRemovesItsMark) {
+    Document d;
+    const RowRef row = d.Add("Gyro", "1", "<Gyro edit=\"no\" group=\"5\">1</Gyro>", "new");
+    d.Select(row, "1");
+    EXPECT_TRUE(d.Store({"2"}).SourceChanged);
+    EXPECT_EQ(d.list.At(0).SubItems, (std::vector<Text>{"2"}));
+    EXPECT_EQ(d.list.GetRowSource(0), "<Gyro edit=\"no\" group=\"5\">2</Gyro>");
+}
+
+TEST(StoreEditedValue, GroupChangeRewritesTheAttribute) {
+    Document d;
+    const RowRef row = d.Add("Mass", "4.2", "<Mass edit=\"yes\" group=\"0\">4.2</Mass>");
+    d.Select(row, "4.2");
+    const StoreResult r = d.Store({"4.2"}, true, "0", "2");
+    EXPECT_TRUE(r.SourceChanged);
+    EXPECT_TRUE(r.GroupHintsChanged);
+    EXPECT_EQ(r.NewGroup, "2");
+    EXPECT_EQ(d.list.GetRowSource(0), "<Mass edit=\"yes\" group=\"2\">4.2</Mass>");
+    EXPECT_EQ(d.list.At(0).Value(), "4.2");
+
+    // Without a group attribute the source keeps its attributes, the value is still stored
+    // and the hints still move.
+    Document e;
+    const RowRef plain = e.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
+    e.Select(plain, "4.2");
+    const StoreResult s = e.Store({"5"}, true, "0", "2");
+    EXPECT_TRUE(s.GroupHintsChanged);
+    EXPECT_EQ(e.list.GetRowSource(0), "<Mass edit=\"yes\">5</Mass>");
+}
+
+TEST(StoreEditedValue, OldValueNotInSourceShowsTheMessage) {
+    struct Case {
+        const char* source;
+        const char* editorValue;
+    };
+    const Case cases[] = {
+        {"<Name edit=\"yes\"></Name>", ""},  // an empty value never counts as found
+        {"<Mass edit=\"yes\">4.2</Mass>", "7"},
+    };
+    for (const Case& c : cases) {
+        Document d;
+        const RowRef row = d.Add("X", "", c.source, "new");
+        d.Select(row, c.editorValue);
+        const StoreResult r = d.Store({"1"}, true, "0", "2");
+        EXPECT_FALSE(r.SourceChanged);
+        EXPECT_FALSE(r.GroupHintsChanged);
+        ASSERT_EQ(d.sink.Messages.size(), 1u);
+        EXPECT_EQ(d.sink.Messages[0],
+                  "Old Value:" + Text(c.editorValue) + " nicht in " + c.source + " gefunden!");
+        EXPECT_EQ(d.list.GetRowSource(0), c.source);
+        EXPECT_EQ(d.list.At(0).SubItems, (std::vector<Text>{"", "new"}));
+        EXPECT_EQ(d.state.EditorValue, c.editorValue);
+    }
+}
+
+TEST(StoreEditedValue, EditThroughFilterViewReachesTheListRowAndItsSource) {
+    Document d;
+    d.Add("project", "", "<project>");
+    d.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
+    d.Add("Gyro", "1", "<Gyro edit=\"yes\">1</Gyro>", "new");
+    const RowRef filtered = d.Filter(2);
+    d.Select(filtered, "1");
+
+    EXPECT_TRUE(d.Store({"3"}).SourceChanged);
+    EXPECT_EQ(d.list.GetRowSource(2), "<Gyro edit=\"yes\">3</Gyro>");
+    EXPECT_EQ(d.list.At(2).SubItems, (std::vector<Text>{"3"}));
+    EXPECT_EQ(d.filter.At(0).Value(), "3");
+    EXPECT_EQ(d.list.GetRowSource(1), "<Mass edit=\"yes\">4.2</Mass>");
+}
+
+TEST(StoreEditedValue, ARowThatIsGoneTakesNoValue) {
+    // FilterView refilled with other rows: the edited copy is gone, and the old source
+    // position would now name another row.
+    {
+        Document d;
+        d.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
+        d.Add("Gyro", "4.2", "<Gyro edit=\"yes\">4.2</Gyro>");
+        d.Select(d.Filter(1), "4.2");
+        d.filter.Clear();
+        d.Filter(0);
+        EXPECT_FALSE(d.Store({"9"}).SourceChanged);
+        EXPECT_EQ(d.list.GetRowSource(0), "<Mass edit=\"yes\">4.2</Mass>");
+        EXPECT_EQ(d.list.GetRowSource(1), "<Gyro edit=\"yes\">4.2</Gyro>");
+        EXPECT_EQ(d.filter.At(0).Value(), "4.2");
+    }
+    // The ListView1 row itself removed.
+    {
+        Document d;
+        d.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
+        const RowRef gone = d.Add("Gyro", "4.2", "<Gyro edit=\"yes\">4.2</Gyro>");
+        d.Select(gone, "4.2");
+        d.list.DeleteRow(1);
+        EXPECT_FALSE(d.Store({"9"}).SourceChanged);
+        EXPECT_EQ(d.list.GetRowSource(0), "<Mass edit=\"yes\">4.2</Mass>");
+        EXPECT_EQ(d.list.At(0).Value(), "4.2");
+    }
+    // The panel was filled for a ListView1 row but the selection now lies in FilterView: its
+    // FilterView position must not be taken for a ListView1 position.
+    {
+        Document d;
+        d.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
+        const RowRef listRow = d.Add("Gyro", "4.2", "<Gyro edit=\"yes\">4.2</Gyro>");
+        d.Select(listRow, "4.2");
+        d.state.SelectedRow = d.Filter(1);
+        EXPECT_FALSE(d.Store({"9"}).SourceChanged);
+        EXPECT_EQ(d.list.GetRowSource(0), "<Mass edit=\"yes\">4.2</Mass>");
+        EXPECT_EQ(d.list.GetRowSource(1), "<Gyro edit=\"yes\">4.2</Gyro>");
+    }
+}
