@@ -1,0 +1,57 @@
+#include "tools/SearchRules.h"
+
+#include "app/Ttunit.h"
+
+namespace kt {
+
+Text SearchPromptEntry(bool germanUi) {
+    return germanUi ? "neuer Suchbegriff" : "new search string";
+}
+
+Text SearchStopEntry(bool germanUi) {
+    return germanUi ? "suchen aus" : "stop searching";
+}
+
+bool SearchListContains(const std::vector<Text>& list, const Text& term) {
+    const Text k = Trim(LowerAscii(term));
+    for (const Text& entry : list) {
+        if (LowerAscii(entry) == k) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Text SearchQuestion(const Text& term, bool germanUi) {
+    if (germanUi) {
+        return "Nach \"" + term + "\" suchen";
+    }
+    return "search for \"" + term + "\"";
+}
+
+SearchChangeAction SuchenChangeAction(const std::vector<Text>& list, const Text& text) {
+    if (list.size() > 1 && text == list[1]) {
+        return SearchChangeAction::LeaveSearch;
+    }
+    if (!list.empty() && text == list[0]) {
+        return SearchChangeAction::Nothing;
+    }
+    if (Trim(text).empty()) {
+        return SearchChangeAction::StopTimer;
+    }
+    return SearchChangeAction::StartTimer;
+}
+
+bool ShouldAppendSearchTerm(const std::vector<Text>& list, const Text& term) {
+    return list.size() < kMaxSearchListEntries && !SearchListContains(list, term);
+}
+
+bool AppendSearchTerm(std::vector<Text>& list, const Text& term) {
+    if (!ShouldAppendSearchTerm(list, term)) {
+        return false;
+    }
+    list.push_back(term);
+    return true;
+}
+
+}  // namespace kt
