@@ -1,16 +1,32 @@
 #pragma once
 // New-element synchronisation: documented elements the file lacks become rows marked "new".
 
+#include <optional>
+
 #include "catalogue/Catalogue.h"
 #include "paramfile/RowTable.h"
 
 namespace kt {
 
-// Inserts a row for every documented element missing from table; true when any was inserted.
+// Inserts a row for every documented element missing from table, at the end of its group;
+// true when any was inserted. Entries containing " />" are never inserted. Rows are only added.
+// Raises TableFullError when the table fills up.
 bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, bool germanUi,
                            MessageSink& sink);
 
-// Inserts one new row for name at the end of group (or before the last row), marked "new".
+// Inserts one new row for name, marked "new", check box cleared: with value "1" before the
+// header row that follows the group's header row (or before the last row when the group is the
+// last one); when the group has no header row (or the table has fewer than 6 rows), with value
+// group + "!" before the last row (at 0 in an empty table). Colour and texture elements get
+// group="1" in their source.
 void InsertNewElement(RowTable& table, const Text& group, const Text& name, MessageSink& sink);
+
+// True when a row from index 2 on has the caption name (ASCII case ignored).
+bool ElementPresent(const RowTable& table, const Text& name);
+
+// Where a new element of group goes: the index of the next header row after the group's
+// header row "- group -" (case ignored, sought from row 3), or of the last row when no header
+// follows; none when the table has fewer than 6 rows or the group has no header row.
+std::optional<std::size_t> GroupEnd(const RowTable& table, const Text& group);
 
 }  // namespace kt
