@@ -1,0 +1,50 @@
+#pragma once
+// The parameter file writer. Every row keeps the exact text of its file lines, so writing is a
+// walk over the table: each row source is written as it is, followed by CR LF, except rows
+// that are not part of the document (group header rows, new elements not yet given a value)
+// and old-style faces lists, which are written as Face elements instead.
+
+#include <string>
+
+#include "paramfile/RowTable.h"
+#include "platform/FileStore.h"
+#include "platform/MessageSink.h"
+
+namespace kt {
+
+// Appends the Face elements (six lines each, CR LF after every line) for the old-style faces
+// list of one row source: the text after its first ">" up to its closing tag, fields separated
+// by ";", four per face (position; area; cw; normal), each trimmed; an empty normal becomes
+// "0,1,0"; a face without position, area or cw is left out. Shows "faces werden konvertiert!"
+// and returns true when at least one Face element was made; otherwise appends nothing, shows
+// nothing and returns false (the caller then writes the row source as it is).
+bool ConvertFaces(Text& out, const Text& source, MessageSink& sink);
+
+// The file content for the rows of ListView1: every row source followed by CR LF, skipping
+// rows marked "new" and group header rows, converting faces rows (facesConverted is set when
+// one was converted) and applying the revision stamp rule.
+Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink);
+
+// Where the save button puts the copy of the previous file.
+struct BackupLocation {
+    std::string Folder;  // the target's folder + "backup" + separator
+    std::string File;    // Folder + file name + "_" + time of day without ":" + ".xml"
+};
+// The folder part of targetPath reaches up to and including its last "\", ":" or "/"; the
+// backup folder uses the separator that ends it ("/" or "\"), else the platform's own.
+// timeOfDay is the locale's long time text, e.g. "14:05:33".
+BackupLocation BackupLocationFor(const std::string& targetPath, const Text& timeOfDay);
+
+struct SaveResult {
+    bool Written = false;         // the file now holds the document
+    bool FacesConverted = false;  // written with Face elements: the caller opens it again
+};
+
+// The save command's file work: with makeBackup (save button, Ctrl+S) first the backup copy
+// (folder made as needed; an existing copy is never overwritten; failures are silent), then
+// the rows written to targetPath in one atomic step. When the content cannot be written the
+// old file stays whole, a message names the path and the reason, and Written is false.
+SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bool makeBackup,
+                        const Text& timeOfDay, FileStore& files, MessageSink& sink);
+
+}  // namespace kt
