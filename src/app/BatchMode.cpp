@@ -1,9 +1,11 @@
 #include "app/BatchMode.h"
 
+#include <ctime>
 #include <exception>
 
 #include "catalogue/Catalogue.h"
 #include "paramfile/LoadDocument.h"
+#include "paramfile/Writer.h"
 
 namespace kt {
 
@@ -76,25 +78,75 @@ LanguageAndRest SplitLanguage(const std::vector<std::string>& args) {
     return r;
 }
 
-int DumpCommand(const std::string& file, bool germanUi, const std::string& programFolder,
-                std::ostream& out, MessageSink& sink) {
-    Catalogue catalogue;
+void LoadCatalogue(const std::string& programFolder, bool germanUi, Catalogue& catalogue,
+                   MessageSink& sink) {
     std::vector<Text> filterBox = DesignedFilterBoxItems();
     try {
         LoadDocumentation(programFolder, germanUi, catalogue, filterBox, sink);
     } catch (const std::exception& e) {
         sink.ShowMessage(e.what());
     }
+}
+
+// The open command's table work and closing report; none (after a message) when the file
+// cannot be read.
+std::unique_ptr<LoadedDocument> OpenDocument(const std::string& file, const Catalogue& catalogue,
+                                             bool germanUi, MessageSink& sink) {
     std::unique_ptr<LoadedDocument> doc;
     try {
         doc = LoadParameterFile(file, catalogue, germanUi, sink);
     } catch (const std::exception& e) {
         sink.ShowMessage(e.what());
-        return 1;
+        return nullptr;
     }
     const Text report = LoadReport(doc->NewElementsAdded, doc->OrderChanged, germanUi);
     if (!report.empty()) {
         sink.ShowMessage(report);
+    }
+    return doc;
+}
+
+int DumpCommand(const std::string& file, bool germanUi, const std::string& programFolder,
+                std::ostream& out, MessageSink& sink) {
+    Catalogue catalogue;
+    LoadCatalogue(programFolder, germanUi, catalogue, sink);
+    const std::unique_ptr<LoadedDocument> doc = OpenDocument(file, catalogue, germanUi, sink);
+    if (!doc) {
+        return 1;
+    }
+    DumpTable(doc->Table, out);
+    return 0;
+}
+
+// The local time of day as hh:mm:ss, the time stamp of the backup copy.
+Text LocalTimeOfDay() {
+    const std::time_t now = std::time(nullptr);
+    char text[16] = "";
+    if (const std::tm* local = std::localtime(&now)) {
+        std::strftime(text, sizeof text, "%H:%M:%S", local);
+    }
+    return text;
+}
+
+// Opens the file, saves it as the save button does (backup copy first), and prints the table;
+// after a faces conversion the file is read again first, as the window does.
+int NormaliseCommand(const std::string& file, bool germanUi, const std::string& programFolder,
+                     FileStore& files, std::ostream& out, MessageSink& sink) {
+    Catalogue catalogue;
+    LoadCatalogue(programFolder, germanUi, catalogue, sink);
+    std::unique_ptr<LoadedDocument> doc = OpenDocument(file, catalogue, germanUi, sink);
+    if (!doc) {
+        return 1;
+    }
+    const SaveResult saved = SaveDocument(doc->Table, file, true, LocalTimeOfDay(), files, sink);
+    if (!saved.Written) {
+        return 1;
+    }
+    if (saved.FacesConverted) {
+        doc = OpenDocument(file, catalogue, germanUi, sink);
+        if (!doc) {
+            return 1;
+        }
     }
     DumpTable(doc->Table, out);
     return 0;
@@ -123,7 +175,7 @@ int CatalogueCommand(bool germanUi, const std::string& programFolder, std::ostre
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, const std::string& programFolder,
-             std::ostream& out, std::ostream& err) {
+             FileStore& files, std::ostream& out, std::ostream& err) {
     BatchSink sink(err);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         out << UsageText();
@@ -132,6 +184,9 @@ int RunBatch(const std::vector<std::string>& args, const std::string& programFol
     const LanguageAndRest parsed = SplitLanguage(args);
     if (args[0] == "--dump" && parsed.Rest.size() == 1) {
         return DumpCommand(parsed.Rest[0], parsed.GermanUi, programFolder, out, sink);
+    }
+    if (args[0] == "--normalise" && parsed.Rest.size() == 1) {
+        return NormaliseCommand(parsed.Rest[0], parsed.GermanUi, programFolder, files, out, sink);
     }
     if (args[0] == "--catalogue" && parsed.Rest.empty()) {
         return CatalogueCommand(parsed.GermanUi, programFolder, out, sink);

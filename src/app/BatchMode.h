@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "paramfile/RowTable.h"
+#include "platform/FileStore.h"
 #include "platform/MessageSink.h"
 
 namespace kt {
@@ -34,9 +35,10 @@ void DumpTable(const RowTable& table, std::ostream& out);
 // True when args (without the program name) ask for a batch mode handled here.
 bool IsBatchCommand(const std::vector<std::string>& args);
 
-// Runs a batch command; returns the exit status (0 done, 1 file not readable, 2 usage).
+// Runs a batch command; returns the exit status (0 done, 1 file not readable or not written,
+// 2 usage). files serves the saving of --normalise.
 int RunBatch(const std::vector<std::string>& args, const std::string& programFolder,
-             std::ostream& out, std::ostream& err);
+             FileStore& files, std::ostream& out, std::ostream& err);
 
 // The usage text printed by --help and on usage errors.
 const char* UsageText();

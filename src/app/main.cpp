@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/BatchMode.h"
+#include "platform/qt/QtFileStore.h"
 
 int main(int argc, char* argv[]) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -14,7 +15,8 @@ int main(int argc, char* argv[]) {
         QCoreApplication core(argc, argv);
         const std::string folder =
             QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/").toStdString();
-        return kt::RunBatch(args, folder, std::cout, std::cerr);
+        kt::QtFileStore files;
+        return kt::RunBatch(args, folder, files, std::cout, std::cerr);
     }
     QApplication app(argc, argv);
     return 0;

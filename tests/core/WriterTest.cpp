@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "RecordingSink.h"
 #include "WriterFileStore.h"
+#include "app/BatchMode.h"
 #include "catalogue/Catalogue.h"
 #include "paramfile/LoadDocument.h"
 #include "paramfile/WriteBack.h"
@@ -291,4 +293,74 @@ TEST(SaveDocument, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
     EXPECT_NE(message.find(f.target), Text::npos) << message;
     EXPECT_NE(message.find("kein Platz mehr"), Text::npos) << message;
     EXPECT_FALSE(std::filesystem::exists(f.target + ".saving"));
+}
+
+namespace {
+
+// --normalise on a copy of a fixture, with a program folder that holds no documentation.
+struct NormaliseRun {
+    TempFolder folder;
+    DiskFileStore files;
+    std::string target = folder.Path() + "model.xml";
+    std::ostringstream out;
+    std::ostringstream err;
+
+    explicit NormaliseRun(const std::string& fixture) {
+        WriteBytes(target, ReadBytes(kData + fixture));
+    }
+    int Run(const std::string& file) {
+        return RunBatch({"--normalise", file}, folder.Path() + "nodocs/", files, out, err);
+    }
+    // The dump of the file as it is now on disk.
+    std::string DumpOfFile() const {
+        RecordingSink sink;
+        std::ostringstream dump;
+        DumpTable(Load(ReadTextFileLines(target), sink)->Table, dump);
+        return dump.str();
+    }
+};
+
+}  // namespace
+
+TEST(NormaliseCommand, SavesWithBackupAndPrintsTheTable) {
+    NormaliseRun run("roundtrip.xml");
+    EXPECT_EQ(run.Run(run.target), 0) << run.err.str();
+    EXPECT_EQ(ReadBytes(run.target), ReadBytes(kData + "roundtrip_written.xml"));
+    std::vector<std::string> backups;
+    for (const auto& entry : std::filesystem::directory_iterator(run.folder.Path() + "backup")) {
+        backups.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(StartsWith(backups[0], "model.xml_")) << backups[0];
+    EXPECT_EQ(ReadBytes(run.folder.Path() + "backup/" + backups[0]),
+              ReadBytes(kData + "roundtrip.xml"));
+    EXPECT_EQ(run.out.str(), run.DumpOfFile());
+    EXPECT_EQ(run.err.str(), "");
+}
+
+TEST(NormaliseCommand, FacesAreConvertedAndTheFileIsReadAgain) {
+    NormaliseRun run("faces.xml");
+    EXPECT_EQ(run.Run(run.target), 0);
+    EXPECT_EQ(ReadBytes(run.target),
+              "<?xml version=\"1.0\"?>\r\n<project>\r\n<Mass edit=\"yes\">4.2</Mass>\r\n" +
+                  Face("0,0,0", "0,0,1", "0.2", "1.5") + Face("1,0,0", "0,1,0", "0.3", "2") +
+                  "</project>\r\n");
+    EXPECT_EQ(run.err.str(), "message: faces werden konvertiert!\n");
+    EXPECT_EQ(run.out.str(), run.DumpOfFile());
+    EXPECT_NE(run.out.str().find("\t/Face\t"), std::string::npos);
+}
+
+TEST(NormaliseCommand, UnreadableOrUnwritableFileExitsWithOne) {
+    NormaliseRun missing("roundtrip.xml");
+    EXPECT_EQ(missing.Run(missing.folder.Path() + "absent.xml"), 1);
+    EXPECT_EQ(missing.out.str(), "");
+
+    NormaliseRun full("roundtrip.xml");
+    full.files.FailAfter = 0;
+    EXPECT_EQ(full.Run(full.target), 1);
+    EXPECT_EQ(ReadBytes(full.target), ReadBytes(kData + "roundtrip.xml"));
+    EXPECT_EQ(full.out.str(), "");
+    EXPECT_NE(full.err.str().find("message: Datei konnte nicht gespeichert werden: " + full.target),
+              std::string::npos)
+        << full.err.str();
 }
