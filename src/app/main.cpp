@@ -2,22 +2,104 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTimer>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/BatchMode.h"
+#include "app/Form1.h"
+#include "app/Icons.h"
+#include "platform/qt/DialogService.h"
+#include "platform/qt/ProgramStarter.h"
 #include "platform/qt/QtFileStore.h"
+#include "platform/qt/Win1252.h"
+
+namespace {
+
+std::string ProgramFolder() {
+    return kt::PathFromQString(QCoreApplication::applicationDirPath() + "/");
+}
+
+// Dialogs of an unattended run: messages and questions go to stderr, every question is
+// answered No and every file dialog cancelled.
+class UnattendedDialogs : public kt::DialogService {
+public:
+    void ShowMessage(const kt::Text& message) override { sink_.ShowMessage(message); }
+    bool AskQuestion(const kt::Text& question) override { return sink_.AskQuestion(question); }
+    std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+
+private:
+    kt::BatchSink sink_{std::cerr};
+};
+
+// --screenshot PNG [FILE [en]]: the editor as started with FILE, pictured once the editor
+// panel of row 0 has been filled (or after a few seconds without a file).
+int Screenshot(QApplication& app, const std::vector<std::string>& args) {
+    if (args.size() < 2 || args.size() > 4) {
+        std::cerr << kt::UsageText();
+        return 2;
+    }
+    const QString png = kt::PathToQString(args[1]);
+    UnattendedDialogs dialogs;
+    kt::RecordingProgramStarter starter;
+    kt::QtFileStore files;
+    kt::Form1::Options options;
+    options.Args.assign(args.begin() + 2, args.end());
+    options.ProgramFolder = ProgramFolder();
+    options.Dialogs = &dialogs;
+    options.Starter = &starter;
+    options.Files = &files;
+    kt::Form1 form(options);
+    form.show();
+    QElapsedTimer clock;
+    clock.start();
+    const bool withFile = args.size() >= 3;
+    int status = 1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const bool ready = withFile ? form.EditorFilledOnce() : clock.elapsed() > 300;
+        if (ready || clock.elapsed() > 10000) {
+            poll.stop();
+            status = form.grab().save(png) && (ready || !withFile) ? 0 : 1;
+            app.exit(status);
+        }
+    });
+    poll.start(50);
+    app.exec();
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (kt::IsBatchCommand(args)) {
         QCoreApplication core(argc, argv);
-        const std::string folder =
-            QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/").toStdString();
         kt::QtFileStore files;
-        return kt::RunBatch(args, folder, files, std::cout, std::cerr);
+        return kt::RunBatch(args, ProgramFolder(), files, std::cout, std::cerr);
     }
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName("Kovan Tavi");
+    QApplication::setWindowIcon(kt::Icons::Application());
+    if (!args.empty() && args[0] == "--screenshot") {
+        return Screenshot(app, args);
+    }
+    kt::QtDialogService dialogs;
+    kt::QtProgramStarter starter;
+    kt::QtFileStore files;
+    kt::Form1::Options options;
+    options.Args = args;
+    options.ProgramFolder = ProgramFolder();
+    options.Dialogs = &dialogs;
+    options.Starter = &starter;
+    options.Files = &files;
+    kt::Form1 form(options);
+    dialogs.SetParent(&form);
+    form.show();
+    return app.exec();
 }

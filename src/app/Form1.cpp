@@ -1,0 +1,561 @@
+// The main window: components, start-up, settings, activation and closing.
+
+#include "app/Form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "app/Icons.h"
+#include "app/Ttunit.h"
+#include "platform/IniFile.h"
+#include "platform/LineReader.h"
+#include "platform/qt/DialogService.h"
+#include "platform/qt/EventGuard.h"
+#include "platform/qt/ProgramStarter.h"
+#include "platform/qt/Win1252.h"
+#include "table/qt/RowTableModel.h"
+#include "tools/SearchRules.h"
+
+namespace kt {
+
+namespace {
+
+constexpr int kDesignedWidth = 1135;
+constexpr int kDesignedHeight = 637;
+constexpr int kPanel1Height = 41;
+constexpr int kPanel2Width = 214;
+constexpr int kColumn0Width = 270;
+constexpr int kColumn1Width = 201;
+
+const QColor kWindowBack(0, 0, 0);
+const QColor kWindowText(255, 255, 0);
+
+// German designed texts and their English twins.
+struct UiTexts {
+    const char* NewElementHint;
+    const char* ExpertHint;
+    const char* ModellEditHint;
+    const char* Folder;
+};
+const UiTexts kGerman = {
+    "neues Textur oder Color Element",
+    "Expertenmodus Ein- Ausschalten. Nur in diesem Modus kann man den Schreibschutz der "
+    "Elemente \xE4ndern.",
+    "Material Dateien bearbeiten", "Ordner"};
+const UiTexts kEnglish = {
+    "new texture or color element",
+    "turn on/off expert mode. Writeprotection only can be changed in expert mode!",
+    "edit material files", "Folder"};
+
+QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon, int x) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(icon);
+    b->setIconSize(QSize(24, 24));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);  // picture buttons never take the focus from an editor
+    b->setGeometry(x, 4, 33, 33);
+    return b;
+}
+
+QTreeView* ReportView(QWidget* parent, const char* name) {
+    auto* v = new QTreeView(parent);
+    v->setObjectName(name);
+    v->setRootIsDecorated(false);
+    v->setItemsExpandable(false);
+    v->setUniformRowHeights(true);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSortingEnabled(false);
+    v->setAllColumnsShowFocus(true);
+    v->setFrameShape(QFrame::NoFrame);
+    v->header()->setSectionsClickable(false);
+    v->header()->setSectionsMovable(false);
+    v->header()->setStretchLastSection(false);
+    QPalette p = v->palette();
+    p.setColor(QPalette::Base, kWindowBack);
+    p.setColor(QPalette::AlternateBase, kWindowBack);
+    p.setColor(QPalette::Text, kWindowText);
+    // The selection stays visible while the list does not have the focus.
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::HighlightedText));
+    v->setPalette(p);
+    return v;
+}
+
+}  // namespace
+
+Form1::Form1(const Options& options)
+    : dialogs_(options.Dialogs),
+      starter_(options.Starter),
+      files_(options.Files),
+      args_(options.Args),
+      programFolder_(options.ProgramFolder) {
+    setObjectName("Form1");
+    setWindowTitle("Kovan Tavi");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(kDesignedWidth, kDesignedHeight);
+    BuildComponents();
+    qApp->installEventFilter(this);
+    Guarded([this] { FormCreate(true); });
+}
+
+Form1::~Form1() { qApp->removeEventFilter(this); }
+
+void Form1::Guarded(const std::function<void()>& handler) { RunGuarded(*dialogs_, busy_, handler); }
+
+void Form1::BuildComponents() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, kWindowText);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedHeight(kPanel1Height);
+    outer->addWidget(Panel1);
+    open_it = PictureButton(Panel1, "open_it", Icons::Open(), 4);
+    open_it->setToolTip("Datei \xC3\xB6" "ffnen");
+    save_it = PictureButton(Panel1, "save_it", Icons::Save(), 40);
+    save_it->setToolTip("Speichern (Strg+S)");
+    save_it->hide();
+    save_it->setEnabled(false);
+    show_editor = PictureButton(Panel1, "show_editor", Icons::TextEditor(), 76);
+    show_editor->setToolTip("Datei direkt bearbeiten");
+    show_editor->hide();
+    ModellEdit = PictureButton(Panel1, "ModellEdit", Icons::Material(), 112);
+    ModellEdit->hide();
+    new_element = PictureButton(Panel1, "new_element", Icons::NewElement(), 148);
+    new_element->hide();
+
+    topleftpanel = new QFrame(Panel1);
+    topleftpanel->setObjectName("topleftpanel");
+    topleftpanel->setGeometry(190, 0, 520, kPanel1Height);
+    ex_ein_aus = PictureButton(topleftpanel, "ex_ein_aus", Icons::ExpertOff(), 0);
+    ex_ein_aus->hide();
+    FilterBox = new QComboBox(topleftpanel);
+    FilterBox->setObjectName("FilterBox");
+    FilterBox->setGeometry(38, 9, 183, 24);
+    FilterBox->setEnabled(false);
+    Suchen = new QComboBox(topleftpanel);
+    Suchen->setObjectName("Suchen");
+    Suchen->setEditable(true);
+    Suchen->setInsertPolicy(QComboBox::NoInsert);
+    Suchen->setGeometry(229, 9, 170, 24);
+    Suchen->setEnabled(false);
+    de_en = new QPushButton("De/En", topleftpanel);
+    de_en->setObjectName("de_en");
+    de_en->setGeometry(407, 9, 56, 24);
+    de_en->setFocusPolicy(Qt::NoFocus);
+    Info = PictureButton(topleftpanel, "Info", Icons::Info(), 470);
+    ex_ein = PictureButton(Panel1, "ex_ein", Icons::ExpertOn(), 0);
+    ex_ein->hide();
+    ex_aus = PictureButton(Panel1, "ex_aus", Icons::ExpertOff(), 0);
+    ex_aus->hide();
+    orange = new QLabel(this);
+    orange->setObjectName("orange");
+    orange->hide();
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setHandleWidth(4);
+    outer->addWidget(Splitter1, 1);
+
+    Panel2 = new QFrame(Splitter1);
+    Panel2->setObjectName("Panel2");
+    Panel2->setMinimumWidth(120);
+    auto* left = new QVBoxLayout(Panel2);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    nothing_panel1 = new QFrame(Panel2);
+    nothing_panel1->setObjectName("nothing_panel1");
+    nothing_panel1->setFixedHeight(112);
+    left->addWidget(nothing_panel1);
+    BuildEditorPanels();
+    left->addWidget(edit1valpanel);
+    left->addWidget(edit3valpanel);
+    left->addWidget(memopanel);
+    RichEdit = new QTextEdit(Panel2);
+    RichEdit->setObjectName("RichEdit");
+    RichEdit->setReadOnly(true);
+    RichEdit->setFocusPolicy(Qt::ClickFocus);  // skipped by the Tab key
+    RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit->setFrameShape(QFrame::NoFrame);
+    {
+        QPalette p = RichEdit->palette();
+        p.setColor(QPalette::Base, Qt::black);
+        p.setColor(QPalette::Text, Qt::white);
+        RichEdit->setPalette(p);
+        QFont f("Arial");
+        f.setPixelSize(15);
+        RichEdit->setFont(f);
+    }
+    left->addWidget(RichEdit, 1);
+
+    auto* right = new QWidget(Splitter1);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    ListView1 = ReportView(right, "ListView1");
+    FilterView = ReportView(right, "FilterView");
+    rightLayout->addWidget(ListView1);
+    rightLayout->addWidget(FilterView);
+    FilterView->hide();
+    Splitter1->addWidget(Panel2);
+    Splitter1->addWidget(right);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({kPanel2Width, kDesignedWidth - kPanel2Width});
+
+    auto expert = [this] { return expertMode_; };
+    listModel_ = new RowTableModel(listRows_, expert, this);
+    filterModel_ = new RowTableModel(filterRows_, expert, this);
+    ListView1->setModel(listModel_);
+    FilterView->setModel(filterModel_);
+    for (QTreeView* v : {ListView1, FilterView}) {
+        v->setColumnWidth(0, kColumn0Width);
+        v->setColumnWidth(1, kColumn1Width);
+        v->installEventFilter(this);
+    }
+    auto wireView = [this](QTreeView* v, RowTableModel* m, ViewKind kind) {
+        connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, kind](const QModelIndex& current, const QModelIndex& previous) {
+                    Guarded([&] {
+                        if (previous.isValid()) {
+                            ListView1Change(kind, static_cast<std::size_t>(previous.row()));
+                        }
+                        ListView1Change(kind, current.isValid()
+                                                  ? std::optional<std::size_t>(current.row())
+                                                  : std::nullopt);
+                    });
+                });
+        connect(m, &RowTableModel::CheckToggled, this, [this, kind](int row) {
+            Guarded([&] { ListView1Change(kind, static_cast<std::size_t>(row)); });
+        });
+    };
+    wireView(ListView1, listModel_, ViewKind::List);
+    wireView(FilterView, filterModel_, ViewKind::Filter);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(100);
+    SearchTimer = new QTimer(this);
+    SearchTimer->setObjectName("SearchTimer");
+    SearchTimer->setSingleShot(true);
+    SearchTimer->setInterval(2000);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    const char* kinds[] = {"ColorShape", "Color", "TextureShape", "Texture"};
+    const char* itemNames[] = {"Coloshape1", "Color1", "extureShape1", "exture1"};
+    for (int tag = 0; tag < 4; ++tag) {
+        QAction* a = PopupMenu2->addAction(kinds[tag]);
+        a->setObjectName(itemNames[tag]);
+        connect(a, &QAction::triggered, this, [this, tag] { Guarded([&] { Coloshape1Click(tag); }); });
+    }
+    PopupMaterial = new QMenu(this);
+    PopupMaterial->setObjectName("PopupMaterial");
+    const std::pair<const char*, ModelPart> parts[] = {{"Model.mtl", ModelPart::Model},
+                                                       {"Mainrotor.mtl", ModelPart::Mainrotor},
+                                                       {"Tailrotor.mtl", ModelPart::Tailrotor}};
+    const char* partNames[] = {"Modelmtl1", "Mainrotormtl1", "ailrotormtl1"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = PopupMaterial->addAction(parts[i].first);
+        a->setObjectName(partNames[i]);
+        const ModelPart part = parts[i].second;
+        connect(a, &QAction::triggered, this, [this, part] { Guarded([&] { MaterialClick(part); }); });
+    }
+    PopupMaterial->addSeparator()->setObjectName("N1");
+    Ordner1 = PopupMaterial->addAction("Ordner");
+    Ordner1->setObjectName("Ordner1");
+    connect(Ordner1, &QAction::triggered, this, [this] { Guarded([this] { Ordner1Click(); }); });
+
+    connect(open_it, &QToolButton::clicked, this, [this] { Guarded([this] { open_itClick(true); }); });
+    connect(save_it, &QToolButton::clicked, this, [this] { Guarded([this] { save_itClick(true); }); });
+    connect(show_editor, &QToolButton::clicked, this,
+            [this] { Guarded([this] { show_editorClick(); }); });
+    connect(ModellEdit, &QToolButton::clicked, this,
+            [this] { Guarded([this] { ModellEditClick(); }); });
+    connect(new_element, &QToolButton::clicked, this,
+            [this] { Guarded([this] { new_elementClick(); }); });
+    for (QToolButton* b : {ex_ein_aus, ex_ein, ex_aus}) {
+        connect(b, &QToolButton::clicked, this, [this] { Guarded([this] { ex_ein_ausClick(); }); });
+    }
+    connect(de_en, &QPushButton::clicked, this, [this] { Guarded([this] { de_enClick(); }); });
+    connect(Info, &QToolButton::clicked, this, [this] { Guarded([this] { InfoClick(); }); });
+    connect(FilterBox, &QComboBox::activated, this, [this] { Guarded([this] { FilterBoxChange(); }); });
+    connect(Suchen, &QComboBox::currentTextChanged, this,
+            [this] { Guarded([this] { SuchenChange(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    connect(SearchTimer, &QTimer::timeout, this,
+            [this] { Guarded([this] { SearchTimerTimer(); }); });
+    Panel2->installEventFilter(this);
+}
+
+void Form1::FormCreate(bool startMode) {
+    // 1-3
+    setPalette([this] {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, kWindowBack);
+        return p;
+    }());
+    catalogue_.DescriptionCount = 0;
+    catalogue_.GroupStarts.clear();
+    focusEditor_ = false;
+    if (startMode) {
+        // 4-9
+        firstActivation_ = true;
+        baseCaption_ = windowTitle();
+        expertMode_ = false;
+        busy_ = true;
+        listModel_->BeginReset();
+        listRows_.Clear();
+        listModel_->EndReset();
+        busy_ = false;
+        runningUnderWine_ = RunningOnLinux();
+        appIni_ = std::make_unique<IniFile>(programFolder_ + "appl.ini");
+        ReadSettings();
+        RichEdit->clear();
+        editor_.SelectedRow.reset();
+        FilterView->hide();
+        ShowNoEditor();
+        Panel2Resize();
+        // 10: the command line chooses the language when it has any argument.
+        const std::string first = args_.size() > 0 ? args_[0] : std::string();
+        const std::string second = args_.size() > 1 ? args_[1] : std::string();
+        if (!first.empty() || !second.empty()) {
+            germanUi_ = !(!second.empty() && Contains("en", second));
+        } else {
+            germanUi_ = appIni_->ReadBool("Appl", "language", true);
+        }
+        ex_ein_aus->setIcon(ex_aus->icon());
+        {
+            const QSignalBlocker block(Suchen);
+            Suchen->clear();
+            Suchen->addItems({"neuer Suchbegriff", "suchen aus"});
+            Suchen->setEditText("neuer Suchbegriff");
+        }
+        searchList_ = {SearchPromptEntry(true), SearchStopEntry(true)};
+        const QSignalBlocker block(FilterBox);
+        FilterBox->clear();
+        for (const Text& item : DesignedFilterBoxItems()) {
+            FilterBox->addItem(ToQString(item));
+        }
+        FilterBox->setCurrentIndex(0);
+    }
+    ApplyLanguageTexts();  // 11
+    LoadDocumentationFiles();  // 13
+}
+
+void Form1::ApplyLanguageTexts() {
+    // The designed German texts come back when the language is switched back to German.
+    const UiTexts& t = germanUi_ ? kGerman : kEnglish;
+    new_element->setToolTip(ToQString(t.NewElementHint));
+    ex_ein_aus->setToolTip(ToQString(t.ExpertHint));
+    ModellEdit->setToolTip(ToQString(t.ModellEditHint));
+    Ordner1->setText(ToQString(t.Folder));
+    const Text prompt = SearchPromptEntry(germanUi_);
+    const Text stop = SearchStopEntry(germanUi_);
+    const bool showsPrompt = Suchen->currentText() == Suchen->itemText(0);
+    const QSignalBlocker block(Suchen);
+    Suchen->setItemText(0, ToQString(prompt));
+    Suchen->setItemText(1, ToQString(stop));
+    if (searchList_.size() >= 2) {
+        searchList_[0] = prompt;
+        searchList_[1] = stop;
+    }
+    if (showsPrompt || !germanUi_) {
+        Suchen->setEditText(ToQString(prompt));
+    }
+}
+
+void Form1::LoadDocumentationFiles() {
+    std::vector<Text> items;
+    for (int i = 0; i < FilterBox->count(); ++i) {
+        items.push_back(FromQStringLossy(FilterBox->itemText(i)));
+    }
+    const bool loaded = LoadDocumentation(programFolder_, germanUi_, catalogue_, items, *dialogs_);
+    if (loaded) {
+        const QSignalBlocker block(FilterBox);
+        FilterBox->clear();
+        for (const Text& item : items) {
+            FilterBox->addItem(ToQString(item));
+        }
+    }
+    const QSignalBlocker block(FilterBox);
+    FilterBox->setCurrentIndex(0);
+}
+
+void Form1::ReadSettings() {
+    IniFile& ini = *appIni_;
+    const int left = ini.ReadInteger("Appl", "left", 50);
+    const int top = ini.ReadInteger("Appl", "top", 50);
+    const int width = ini.ReadInteger("Appl", "width", kDesignedWidth);
+    const int height = ini.ReadInteger("Appl", "height", kDesignedHeight);
+    move(left, top);
+    resize(std::max(width, 320), std::max(height, 240));
+    openFileName_ = ini.ReadString("appl", "open", openFileName_);
+    modelPath_ = ini.ReadString("Kovan", "modelpath", "");
+    const int pane = ini.ReadInteger("Appl", "infobereich", kPanel2Width);
+    Splitter1->setSizes({std::max(pane, 120), std::max(width - pane, 200)});
+    auto applyWidths = [&](QTreeView* v, const char* section) {
+        for (int col = 0; col < 2; ++col) {
+            const int current = v->columnWidth(col);
+            const int w = ini.ReadInteger(section, col == 0 ? "Colum0" : "Colum1", current);
+            if (w == -1 || w == -2) {
+                v->resizeColumnToContents(col);  // -1: contents, -2: contents and header
+            } else if (w >= 0) {
+                v->setColumnWidth(col, w);
+            }  // below -2 the list cannot take it: the current width stays
+        }
+    };
+    applyWidths(FilterView, "FilterView");
+    applyWidths(ListView1, "ListView");
+}
+
+void Form1::Panel2Resize() {
+    if (new_element->x() + new_element->width() < Panel2->width() - 30) {
+        topleftpanel->move(Panel2->width() - 30, topleftpanel->y());
+    }
+}
+
+void Form1::FormActivate() {
+    if (!firstActivation_) {
+        return;
+    }
+    firstActivation_ = false;
+    const std::string first = args_.empty() ? std::string() : args_[0];
+    if (first.empty()) {
+        return;
+    }
+    const Text model = FieldOf(first, ",", 1);
+    if (appIni_->ReadInteger("appl", "debug", 0) == 1) {
+        const std::string second = args_.size() > 1 ? args_[1] : std::string();
+        dialogs_->ShowMessage("param1:" + first + "\r\nparam2:" + second);
+    }
+    Text path = (Contains(model, "/") || Contains(model, ":"))
+                    ? model
+                    : modelPath_ + model + "\\" + model + ".xml";
+    if (runningUnderWine_) {
+        CheckWord(path.size());
+        ReplaceFirst(path, "\\/", "/");
+        ReplaceAll(path, "\\", "/");
+        if (!path.empty() && path.back() == '/') {
+            path.pop_back();
+        }
+    } else {
+        ReplaceAll(path, "/", "\\");
+    }
+    openFileName_ = path;
+    if (!FileExists(path)) {
+        const std::optional<QString> chosen =
+            dialogs_->OpenFile("Search for " + ToQString(model),
+                               "Modellparameterdatei|" + ToQString(model) + ".xml",
+                               PathToQString(path));
+        if (!chosen || !chosen->contains(PathToQString(model))) {
+            QTimer::singleShot(0, this, &QWidget::close);
+            return;
+        }
+        openFileName_ = PathFromQString(*chosen);
+        // The folder above the model's folder becomes the model folder of later starts.
+        Text folder = openFileName_;
+        for (int up = 0; up < 2; ++up) {
+            const std::size_t cut = folder.find_last_of("\\/:");
+            folder = cut == Text::npos ? Text() : folder.substr(0, cut);
+        }
+        const char sep = Contains(openFileName_, "\\") ? '\\' : '/';
+        appIni_->WriteString("Kovan", "ModelPath", folder + sep);
+    }
+    open_it->hide();
+    open_itClick(false);
+}
+
+bool Form1::FormCloseQuery() {
+    const Text question = germanUi_ ? "\xC4nderung noch nicht gespeichert! Trotzdem Programm beenden"
+                                    : "Changes not saved! Leave programm anyhow";
+    bool mayClose = true;
+    if (save_it->isEnabled()) {
+        mayClose = AskYesNo(*dialogs_, question);
+    }
+    // The column widths are stored whether or not the window closes.
+    Guarded([this] {
+        appIni_->WriteInteger("ListView", "Colum0", ListView1->columnWidth(0));
+        appIni_->WriteInteger("ListView", "Colum1", ListView1->columnWidth(1));
+        appIni_->WriteInteger("FilterView", "Colum0", FilterView->columnWidth(0));
+        appIni_->WriteInteger("FilterView", "Colum1", FilterView->columnWidth(1));
+    });
+    return mayClose;
+}
+
+void Form1::FormClose() {
+    if (!appIni_) {
+        return;
+    }
+    // A settings file that cannot be written is reported once; the window closes all the same.
+    Guarded([this] {
+        appIni_->WriteInteger("Appl", "left", x());
+        appIni_->WriteInteger("Appl", "top", y());
+        appIni_->WriteInteger("Appl", "width", width());
+        appIni_->WriteInteger("Appl", "height", height());
+        appIni_->WriteString("appl", "open", openFileName_);
+        appIni_->WriteInteger("Appl", "infobereich", Panel2->width());
+    });
+    appIni_.reset();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    bool mayClose = true;
+    Guarded([&] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool Form1::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && firstActivation_) {
+        // Handled once the window is up, so that dialogs opened from it have their parent.
+        QTimer::singleShot(0, this, [this] { Guarded([this] { FormActivate(); }); });
+    }
+    return handled;
+}
+
+QTreeView* Form1::ViewOf(ViewKind view) const {
+    return view == ViewKind::List ? ListView1 : FilterView;
+}
+
+RowTableModel* Form1::ModelOf(ViewKind view) const {
+    return view == ViewKind::List ? listModel_ : filterModel_;
+}
+
+HostSystem Form1::Host() const { return runningUnderWine_ ? HostSystem::Linux : HostSystem::Windows; }
+
+}  // namespace kt

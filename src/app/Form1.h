@@ -1,0 +1,209 @@
+#pragma once
+// The main window: every designed component, the main-window state and the event handlers.
+// Handlers keep their designed names; each runs inside the event guard (Guarded).
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "paramfile/RowRef.h"
+#include "paramfile/RowTable.h"
+#include "paramfile/WriteBack.h"
+#include "table/EditorRules.h"
+#include "table/FilterRules.h"
+#include "tools/MaterialFiles.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class QTreeView;
+
+namespace kt {
+
+class DialogService;
+class FileStore;
+class IniFile;
+class ProgramStarter;
+class RowTableModel;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        std::vector<std::string> Args;  // command-line arguments without the program name
+        std::string ProgramFolder;      // folder of the executable, with trailing separator
+        DialogService* Dialogs = nullptr;
+        ProgramStarter* Starter = nullptr;
+        FileStore* Files = nullptr;
+    };
+    explicit Form1(const Options& options);
+    ~Form1() override;
+
+    // --- handlers (designed names) ---
+    void FormCreate(bool startMode);
+    void FormActivate();
+    void Panel2Resize();
+    bool FormCloseQuery();
+    void FormClose();
+    void open_itClick(bool withDialog);
+    void save_itClick(bool fromSaveButton);
+    void Timer1Timer();
+    void ListView1Change(ViewKind view, std::optional<std::size_t> row);
+    void ListView1KeyUp(int key);
+    void ShowFiltered(const FilterMode& mode);
+    void FilterBoxChange();
+    void SuchenChange();
+    void SearchTimerTimer();
+    void ex_ein_ausClick();
+    void new_elementClick();
+    void Coloshape1Click(int tag);
+    void ModellEditClick();
+    void MaterialClick(ModelPart part);
+    void Ordner1Click();
+    void show_editorClick();
+    void de_enClick();
+    void InfoClick();
+    void edit1valExit();
+    void edit3val1Exit();
+    void Memo1Exit();
+    // Returns true when the typed character is accepted.
+    bool edit3val1KeyPress(QWidget* field, QChar c);
+    void edit1valKeyDown(Qt::KeyboardModifiers modifiers);
+    void edit3val1KeyUp(int key);
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+
+    // --- state, read by tests and the batch screenshot ---
+    bool Busy() const { return busy_; }
+    bool ExpertMode() const { return expertMode_; }
+    bool GermanUi() const { return germanUi_; }
+    const RowTable& ListRows() const { return listRows_; }
+    const RowTable& FilterRows() const { return filterRows_; }
+    const Catalogue& Descriptions() const { return catalogue_; }
+    const EditorState& Editor() const { return editor_; }
+    const std::string& OpenFileName() const { return openFileName_; }
+    const Text& ParamFilePath() const { return paramFilePath_; }
+    const Text& ParamFileName() const { return paramFileName_; }
+    const std::vector<Text>& SearchList() const { return searchList_; }
+    // True once the editor area has been filled for a row (for --screenshot).
+    bool EditorFilledOnce() const { return editorFilledOnce_; }
+    // Runs a handler inside the event guard.
+    void Guarded(const std::function<void()>& handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void BuildComponents();
+    void BuildEditorPanels();
+    void ApplyLanguageTexts();
+    void LoadDocumentationFiles();
+    void ReadSettings();
+    void SetRowChecked(ViewKind view, std::size_t row, bool checked);
+    void ShowNoEditor();
+    void ApplyPlan(const EditorPlan& plan);
+    void LayoutEditorArea();
+    void StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupField);
+    std::optional<Text> FieldText(QWidget* field);
+    QTreeView* ViewOf(ViewKind view) const;
+    RowTableModel* ModelOf(ViewKind view) const;
+    Views BothViews() { return Views{listRows_, filterRows_}; }
+    void SelectRow(QTreeView* view, int row);
+    HostSystem Host() const;
+    std::optional<Text> SelectedCaption() const;
+
+    // --- designed components ---
+    QFrame* Panel1 = nullptr;
+    QToolButton* open_it = nullptr;
+    QToolButton* save_it = nullptr;
+    QToolButton* show_editor = nullptr;
+    QToolButton* ModellEdit = nullptr;
+    QToolButton* new_element = nullptr;
+    QFrame* topleftpanel = nullptr;
+    QToolButton* ex_ein_aus = nullptr;
+    QComboBox* FilterBox = nullptr;
+    QComboBox* Suchen = nullptr;
+    QPushButton* de_en = nullptr;
+    QToolButton* Info = nullptr;
+    QToolButton* ex_ein = nullptr;
+    QToolButton* ex_aus = nullptr;
+    QLabel* orange = nullptr;
+    QFrame* Panel2 = nullptr;
+    QFrame* nothing_panel1 = nullptr;
+    QTextEdit* RichEdit = nullptr;
+    QFrame* edit1valpanel = nullptr;
+    QLabel* l11 = nullptr;
+    QLabel* group1label = nullptr;
+    QLineEdit* edit1val = nullptr;
+    QLineEdit* group1edit = nullptr;
+    QFrame* edit3valpanel = nullptr;
+    QLabel* l31 = nullptr;
+    QLabel* Wert[5] = {};
+    QLineEdit* edit3val[5] = {};
+    QLabel* group3label = nullptr;
+    QLineEdit* group3edit = nullptr;
+    QFrame* memopanel = nullptr;
+    QLabel* mempanel = nullptr;
+    QLabel* gruppelabel = nullptr;
+    QLineEdit* groupedit = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QTreeView* ListView1 = nullptr;
+    QTreeView* FilterView = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* SearchTimer = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QMenu* PopupMaterial = nullptr;
+    QAction* Ordner1 = nullptr;
+
+    RowTableModel* listModel_ = nullptr;
+    RowTableModel* filterModel_ = nullptr;
+
+    // --- services ---
+    DialogService* dialogs_;
+    ProgramStarter* starter_;
+    FileStore* files_;
+    std::unique_ptr<IniFile> appIni_;
+    std::vector<std::string> args_;
+    std::string programFolder_;
+
+    // --- main-window state ---
+    RowTable listRows_;
+    RowTable filterRows_;
+    Catalogue catalogue_;
+    EditorState editor_;
+    bool busy_ = false;
+    bool expertMode_ = false;
+    bool newElementsAdded_ = false;
+    bool orderChanged_ = false;
+    bool firstActivation_ = false;
+    bool germanUi_ = true;
+    bool focusEditor_ = false;
+    bool commaArmed_ = false;
+    bool runningUnderWine_ = false;
+    bool editorFilledOnce_ = false;
+    Text filterText_;
+    QString baseCaption_;
+    Text modelPath_;
+    Text paramFilePath_;
+    Text paramFileName_;
+    Text extraKeyChars_;
+    std::string openFileName_;  // OpenDialog1's file name: the full path of the open file
+    std::vector<Text> searchList_;
+};
+
+}  // namespace kt

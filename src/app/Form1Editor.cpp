@@ -1,0 +1,442 @@
+// The editor area: panels, help pane, key handling and write-back.
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "app/Form1.h"
+#include "app/Ttunit.h"
+#include "platform/qt/DialogService.h"
+#include "platform/qt/Win1252.h"
+#include "table/qt/RowTableModel.h"
+
+namespace kt {
+
+namespace {
+
+QLineEdit* ValueField(QWidget* parent, const char* name, int x, int y, int width, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(x, y, width, 24);
+    e->setMaxLength(maxLength);
+    e->setFrame(false);
+    QFont f = e->font();
+    f.setPixelSize(15);
+    e->setFont(f);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Base, Qt::white);
+    e->setPalette(p);
+    return e;
+}
+
+QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, int y) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->move(x, y);
+    return l;
+}
+
+constexpr int kNoLimit = 32767;
+
+}  // namespace
+
+void Form1::BuildEditorPanels() {
+    edit1valpanel = new QFrame(Panel2);
+    edit1valpanel->setObjectName("edit1valpanel");
+    edit1valpanel->setFixedHeight(79);
+    edit1valpanel->setAutoFillBackground(true);
+    l11 = Caption(edit1valpanel, "l11", "", 11, 15);
+    l11->setFixedWidth(148);
+    group1label = Caption(edit1valpanel, "group1label", "group", 162, 15);
+    edit1val = ValueField(edit1valpanel, "edit1val", 11, 37, 181, 5);
+    group1edit = ValueField(edit1valpanel, "group1edit", 162, 37, 32, 5);
+
+    edit3valpanel = new QFrame(Panel2);
+    edit3valpanel->setObjectName("edit3valpanel");
+    edit3valpanel->setFixedHeight(204);
+    l31 = Caption(edit3valpanel, "l31", "", 11, 15);
+    l31->setFixedWidth(108);
+    const int tops[5] = {37, 68, 98, 128, 159};
+    const int labelTops[5] = {42, 73, 103, 133, 164};
+    const int widths[5] = {98, 98, 98, 92, 92};
+    const int limits[5] = {5, 5, 8, 5, 5};
+    const char* labelNames[5] = {"Wert1", "Wert2", "Wert3", "Wert4", "Wert5"};
+    const char* fieldNames[5] = {"edit3val1", "edit3val2", "edit3val3", "edit3val4", "edit3val5"};
+    for (int i = 0; i < 5; ++i) {
+        Wert[i] = Caption(edit3valpanel, labelNames[i], labelNames[i], 11, labelTops[i]);
+        Wert[i]->setFixedWidth(86);
+        edit3val[i] = ValueField(edit3valpanel, fieldNames[i], 100, tops[i], widths[i], limits[i]);
+    }
+    group3label = Caption(edit3valpanel, "group3label", "group", 122, 4);
+    group3edit = ValueField(edit3valpanel, "group3edit", 165, 1, 32, 5);
+
+    memopanel = new QFrame(Panel2);
+    memopanel->setObjectName("memopanel");
+    memopanel->setFixedHeight(314);
+    mempanel = new QLabel(memopanel);
+    mempanel->setObjectName("mempanel");
+    mempanel->setGeometry(0, 0, 253, 49);
+    mempanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    mempanel->setIndent(8);
+    gruppelabel = Caption(memopanel, "gruppelabel", "group", 170, 16);
+    groupedit = ValueField(memopanel, "groupedit", 214, 12, 32, 5);
+    Memo1 = new QPlainTextEdit(memopanel);
+    Memo1->setObjectName("Memo1");
+    Memo1->setGeometry(0, 49, 253, 265);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    for (QWidget* w : {static_cast<QWidget*>(edit1val), static_cast<QWidget*>(group1edit),
+                       static_cast<QWidget*>(group3edit), static_cast<QWidget*>(groupedit),
+                       static_cast<QWidget*>(Memo1)}) {
+        w->installEventFilter(this);
+    }
+    for (QLineEdit* e : edit3val) {
+        e->installEventFilter(this);
+    }
+    edit1valpanel->hide();
+    edit3valpanel->hide();
+    memopanel->hide();
+}
+
+void Form1::ShowNoEditor() {
+    edit1valpanel->hide();
+    edit3valpanel->hide();
+    memopanel->hide();
+    nothing_panel1->show();
+}
+
+void Form1::Timer1Timer() {
+    Timer1->stop();
+    busy_ = true;
+    // Whatever happens below, the fill never leaves the table ignoring the user.
+    struct ClearBusy {
+        bool& busy;
+        ~ClearBusy() { busy = false; }
+    } clearBusy{busy_};
+
+    const Row* row = editor_.SelectedRow ? BothViews().Find(*editor_.SelectedRow) : nullptr;
+    if (row == nullptr) {
+        ShowNoEditor();
+        RichEdit->setPlainText(" ");
+        return;
+    }
+    const std::optional<std::size_t> sourcePos = BothViews().SourcePosition(*editor_.SelectedRow);
+    const Text source = sourcePos ? listRows_.GetRowSource(*sourcePos) : Text();
+    const QLocale locale = QLocale::system();
+    const QString separator = locale.decimalPoint();
+    const char decimal = separator.size() == 1 ? static_cast<char>(separator[0].toLatin1()) : '.';
+    const EditorPlan plan = PlanEditor(
+        catalogue_, *row, source, germanUi_, decimal == 0 ? '.' : decimal,
+        [&locale](const Text& t) {
+            bool ok = false;
+            locale.toDouble(ToQString(t), &ok);
+            return ok;
+        });
+    editor_.EditedRow = editor_.SelectedRow;
+    editor_.EditorValue = plan.EditorValue;
+    ApplyPlan(plan);
+    editorFilledOnce_ = true;
+}
+
+void Form1::ApplyPlan(const EditorPlan& plan) {
+    nothing_panel1->hide();
+    RichEdit->setPlainText(ToQString(plan.HelpText));
+    if (plan.ExtraKeyChars) {
+        extraKeyChars_ = *plan.ExtraKeyChars;
+    }
+    QLineEdit* groupField = nullptr;
+    QLabel* groupLabel = nullptr;
+    QWidget* focusTarget = nullptr;
+    switch (plan.Panel) {
+        case EditorPanel::None:
+            ShowNoEditor();
+            return;
+        case EditorPanel::Single:
+            edit3valpanel->hide();
+            memopanel->hide();
+            edit1valpanel->show();
+            edit1val->setText(ToQString(plan.FieldTexts[0]));
+            edit1val->setMaxLength(plan.FieldMaxLengths[0] == 0 ? kNoLimit : plan.FieldMaxLengths[0]);
+            edit1val->setFixedWidth(plan.FieldWidths[0]);
+            edit1val->setReadOnly(plan.ReadOnly);
+            l11->setText(ToQString(plan.CaptionLabel));
+            groupField = group1edit;
+            groupLabel = group1label;
+            focusTarget = edit1val;
+            break;
+        case EditorPanel::Multi:
+            edit1valpanel->hide();
+            memopanel->hide();
+            edit3valpanel->show();
+            for (int i = 0; i < 5; ++i) {
+                edit3val[i]->setText(ToQString(plan.FieldTexts[i]));
+                edit3val[i]->setFixedWidth(plan.FieldWidths[i]);
+                edit3val[i]->setMaxLength(plan.FieldMaxLengths[i] == 0 ? kNoLimit
+                                                                       : plan.FieldMaxLengths[i]);
+                edit3val[i]->setReadOnly(plan.ReadOnly);
+                edit3val[i]->setVisible(plan.FieldVisible[i]);
+                Wert[i]->setVisible(plan.FieldVisible[i]);
+                Wert[i]->setText(ToQString(plan.FieldCaptions[i]));
+            }
+            if (plan.PanelHeight) {
+                edit3valpanel->setFixedHeight(*plan.PanelHeight);
+            }
+            l31->setText(ToQString(plan.CaptionLabel));
+            groupField = group3edit;
+            groupLabel = group3label;
+            focusTarget = edit3val[0];
+            break;
+        case EditorPanel::Memo: {
+            edit1valpanel->hide();
+            edit3valpanel->hide();
+            memopanel->show();
+            QString text = ToQString(plan.FieldTexts[0]);
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            Memo1->setPlainText(text);
+            Memo1->setReadOnly(plan.ReadOnly);
+            mempanel->setText(ToQString(plan.CaptionLabel));
+            groupField = groupedit;
+            groupLabel = gruppelabel;
+            focusTarget = Memo1;
+            break;
+        }
+    }
+    groupField->setVisible(plan.GroupVisible);
+    groupLabel->setVisible(plan.GroupVisible);
+    groupField->setReadOnly(plan.ReadOnly);
+    if (focusEditor_ && focusTarget != nullptr && QApplication::focusWidget() != focusTarget) {
+        focusTarget->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(focusTarget)) {
+            line->deselect();
+            line->setCursorPosition(0);
+        }
+    }
+    focusEditor_ = false;
+    if (plan.GroupVisible) {
+        groupField->setText(ToQString(plan.GroupText));
+        groupField->setToolTip(ToQString(plan.GroupText));
+    }
+}
+
+std::optional<Text> Form1::FieldText(QWidget* field) {
+    QString text;
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        text = line->text();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) {
+        text = memo->toPlainText();
+        text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    }
+    const std::optional<std::string> bytes = FromQString(text);
+    if (!bytes) {
+        // Never write a character as something else: the field keeps what was typed.
+        dialogs_->ShowMessage(
+            FromQStringLossy("Diese Zeichen k\u00F6nnen in der Datei (Windows-1252) nicht "
+                             "gespeichert werden: " +
+                             UnencodableCharacters(text) +
+                             "\r\nDer Wert wurde nicht \u00FCbernommen."));
+    }
+    return bytes;
+}
+
+void Form1::StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupField) {
+    const std::optional<Text> group = FieldText(groupField);
+    if (!group) {
+        return;
+    }
+    const Text oldGroup = FromQStringLossy(groupField->toolTip());
+    const bool groupChanged = groupField->isVisible() && *group != oldGroup;
+    const StoreResult result = StoreEditedValue(BothViews(), editor_, values, groupChanged,
+                                                oldGroup, *group, *dialogs_);
+    if (result.GroupHintsChanged) {
+        for (QLineEdit* g : {group1edit, group3edit, groupedit}) {
+            g->setToolTip(ToQString(result.NewGroup));
+        }
+    }
+    if (result.SourceChanged) {
+        listModel_->Repaint();
+        filterModel_->Repaint();
+        save_it->setEnabled(true);
+    }
+}
+
+void Form1::edit1valExit() {
+    if (busy_) {
+        return;
+    }
+    const std::optional<Text> value = FieldText(edit1val);
+    if (value) {
+        StoreFromPanel({*value}, group1edit);
+    }
+}
+
+void Form1::edit3val1Exit() {
+    if (busy_) {
+        return;
+    }
+    int last = 1;  // fields 1 and 2 always count
+    for (int i = 2; i < 5; ++i) {
+        if (!edit3val[i]->isHidden()) {
+            last = i;
+        }
+    }
+    std::vector<Text> values;
+    for (int i = 0; i <= last; ++i) {
+        const std::optional<Text> v = FieldText(edit3val[i]);
+        if (!v) {
+            return;
+        }
+        values.push_back(*v);
+    }
+    StoreFromPanel(values, group3edit);
+}
+
+void Form1::Memo1Exit() {
+    if (busy_) {
+        return;
+    }
+    const std::optional<Text> value = FieldText(Memo1);
+    if (value) {
+        StoreFromPanel({*value}, groupedit);
+    }
+}
+
+bool Form1::edit3val1KeyPress(QWidget* field, QChar c) {
+    const std::optional<std::string> bytes = FromQString(QString(c));
+    if (!bytes || bytes->size() != 1) {
+        return extraKeyChars_ == kAcceptAllKeys;
+    }
+    Text fieldText;
+    int selectionStart = 0;
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        fieldText = FromQStringLossy(line->text());
+        selectionStart = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    }
+    return AcceptKey((*bytes)[0], extraKeyChars_, commaArmed_, fieldText, selectionStart);
+}
+
+void Form1::edit1valKeyDown(Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+        Qt::ControlModifier) {
+        commaArmed_ = true;
+    }
+}
+
+void Form1::edit3val1KeyUp(int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        return;
+    }
+    QTreeView* view = FilterView->isVisible() ? FilterView : ListView1;
+    const int count = view->model()->rowCount();
+    const int current = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
+    if (current >= count - 1) {
+        return;
+    }
+    // What was typed is stored while the editor still belongs to the row it was filled for.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == edit1val) {
+        edit1valExit();
+    } else if (focus == edit3val[0]) {
+        edit3val1Exit();
+    }
+    int next = current + 1;
+    const QString caption = view->model()->index(next, 0).data().toString();
+    if (next < count - 1 && caption.startsWith(QLatin1String("- "))) {
+        ++next;
+    }
+    SelectRow(view, next);
+    focusEditor_ = true;
+}
+
+void Form1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    const auto mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (key == Qt::Key_S && mods == Qt::ControlModifier && save_it->isEnabled()) {
+        save_itClick(true);
+    }
+}
+
+void Form1::ListView1KeyUp(int key) {
+    if (key != Qt::Key_F2) {
+        return;
+    }
+    if (edit1valpanel->isVisible()) {
+        edit1val->setFocus();
+    } else if (edit3valpanel->isVisible()) {
+        edit3val[0]->setFocus();
+    } else if (memopanel->isVisible()) {
+        Memo1->setFocus();
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool mine = widget != nullptr && widget->window() == this;
+    switch (event->type()) {
+        case QEvent::FocusOut:
+            if (watched == edit1val || watched == group1edit) {
+                Guarded([this] { edit1valExit(); });
+            } else if (watched == group3edit || watched == edit3val[0] || watched == edit3val[1] ||
+                       watched == edit3val[2] || watched == edit3val[3] || watched == edit3val[4]) {
+                Guarded([this] { edit3val1Exit(); });
+            } else if (watched == Memo1 || watched == groupedit) {
+                Guarded([this] { Memo1Exit(); });
+            }
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == edit1val || watched == group1edit || watched == group3edit ||
+                watched == groupedit) {
+                Guarded([&] { edit1valKeyDown(key->modifiers()); });
+            }
+            const bool filtered = watched == edit1val || watched == group1edit ||
+                                  watched == group3edit || watched == groupedit ||
+                                  watched == edit3val[0] || watched == edit3val[1] ||
+                                  watched == edit3val[2] || watched == edit3val[3] ||
+                                  watched == edit3val[4];
+            if (filtered && !key->text().isEmpty()) {
+                bool accept = true;
+                Guarded([&] { accept = edit3val1KeyPress(widget, key->text().at(0)); });
+                if (!accept) {
+                    return true;  // swallowed: the field does not change
+                }
+            }
+            break;
+        }
+        case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->isAutoRepeat()) {
+                break;
+            }
+            if (watched == edit1val || watched == edit3val[0]) {
+                Guarded([&] { edit3val1KeyUp(key->key()); });
+            }
+            if (watched == ListView1 || watched == FilterView) {
+                Guarded([&] { ListView1KeyUp(key->key()); });
+            }
+            // The window sees every key released inside it (key preview), once per event.
+            QWidget* focus = QApplication::focusWidget();
+            if (mine && (focus == widget || (focus == nullptr && widget == this))) {
+                Guarded([&] { FormKeyUp(key->key(), key->modifiers()); });
+            }
+            break;
+        }
+        case QEvent::Resize:
+            if (watched == Panel2) {
+                Guarded([this] { Panel2Resize(); });
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kt

@@ -1,0 +1,61 @@
+// The main window's editing aids and external programs, language switch and version box.
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "app/Form1.h"
+#include "app/Ttunit.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+#include "platform/qt/DialogService.h"
+#include "platform/qt/ProgramStarter.h"
+#include "table/qt/RowTableModel.h"
+#include "tools/NewColourElement.h"
+
+namespace kt {
+
+void Form1::new_elementClick() {
+    PopupMenu2->popup(Panel1->mapToGlobal(new_element->pos() + QPoint(20, 5)));
+}
+
+void Form1::Coloshape1Click(int tag) {
+    if (listRows_.Count() >= kMaxRows) {
+        throw TableFullError(TableFullMessage());
+    }
+    busy_ = true;
+    listModel_->BeginInsert(static_cast<int>(ColourElementPosition(listRows_)));
+    AddColourElement(listRows_, tag, *dialogs_);
+    listModel_->EndInsert();
+    busy_ = false;
+}
+
+void Form1::ModellEditClick() {
+    PopupMaterial->popup(Panel1->mapToGlobal(ModellEdit->pos() + QPoint(20, 5)));
+}
+
+void Form1::MaterialClick(ModelPart part) {
+    const std::optional<ProgramStart> start =
+        MaterialFileStart(part, paramFilePath_, paramFileName_, Host());
+    if (start) {
+        starter_->Start(*start);
+    }
+}
+
+void Form1::Ordner1Click() { starter_->Start(FolderStart(paramFilePath_, Host())); }
+
+void Form1::show_editorClick() { starter_->Start(ParameterFileStart(openFileName_, Host())); }
+
+void Form1::de_enClick() {
+    germanUi_ = !AskYesNo(*dialogs_, "language english");
+    appIni_->WriteBool("Appl", "language", germanUi_);
+    FormCreate(false);
+}
+
+void Form1::InfoClick() {
+    dialogs_->ShowMessage("Version 1.1 vom 28.M\xE4rz 2010, incl. Anpassung Kovan V3");
+}
+
+}  // namespace kt

@@ -1,0 +1,18 @@
+#pragma once
+// The pictures of the tool bar buttons, drawn by the program itself.
+
+#include <QIcon>
+
+namespace kt::Icons {
+
+QIcon Open();
+QIcon Save();
+QIcon TextEditor();
+QIcon Material();
+QIcon NewElement();
+QIcon Info();
+QIcon ExpertOn();   // the picture store ex_ein
+QIcon ExpertOff();  // the picture store ex_aus
+QIcon Application();
+
+}  // namespace kt::Icons

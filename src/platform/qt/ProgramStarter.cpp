@@ -1,0 +1,22 @@
+#include "platform/qt/ProgramStarter.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include "platform/LineReader.h"
+#include "platform/qt/Win1252.h"
+
+namespace kt {
+
+void QtProgramStarter::Start(const ProgramStart& start) {
+    QStringList args;
+    for (const std::string& a : start.Arguments) {
+        args.append(PathToQString(a));
+    }
+    QProcess::startDetached(PathToQString(start.Program), args,
+                            PathToQString(start.WorkingDirectory));
+}
+
+bool RunningOnLinux() { return FileExists("/bin/bash"); }
+
+}  // namespace kt

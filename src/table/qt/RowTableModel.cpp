@@ -1,0 +1,101 @@
+#include "table/qt/RowTableModel.h"
+
+#include <QBrush>
+#include <QColor>
+
+#include "platform/qt/Win1252.h"
+#include "table/RowRules.h"
+
+namespace kt {
+
+namespace {
+
+QColor ToQColor(const Rgb& c) { return QColor(c.R, c.G, c.B); }
+
+// Values of several lines are shown on one table line.
+QString OneLine(const Text& text) {
+    QString s = ToQString(text);
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    return s;
+}
+
+}  // namespace
+
+RowTableModel::RowTableModel(RowTable& table, std::function<bool()> expertMode, QObject* parent)
+    : QAbstractTableModel(parent), table_(table), expertMode_(std::move(expertMode)) {}
+
+int RowTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(table_.Count());
+}
+
+int RowTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant RowTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const Row& row = table_.At(static_cast<std::size_t>(index.row()));
+    switch (role) {
+        case Qt::DisplayRole:
+            return index.column() == 0 ? OneLine(row.Caption) : OneLine(row.Value());
+        case Qt::ToolTipRole:
+            return index.column() == 1 && row.Value().size() > 30 ? ToQString(row.Value())
+                                                                  : QVariant();
+        case Qt::CheckStateRole:
+            if (index.column() == 0) {
+                return row.Checked ? Qt::Checked : Qt::Unchecked;
+            }
+            return {};
+        case Qt::ForegroundRole: {
+            const RowColours c = RowColoursFor(row, expertMode_());
+            return c.Foreground ? QBrush(ToQColor(*c.Foreground)) : QVariant();
+        }
+        case Qt::BackgroundRole: {
+            const RowColours c = RowColoursFor(row, expertMode_());
+            return c.Background ? QBrush(ToQColor(*c.Background)) : QVariant();
+        }
+        default:
+            return {};
+    }
+}
+
+QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return section == 0 ? QStringLiteral("Ed.  Key") : QStringLiteral("Wert");
+    }
+    return {};
+}
+
+Qt::ItemFlags RowTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0) {
+        f |= Qt::ItemIsUserCheckable;
+    }
+    return f;
+}
+
+bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::CheckStateRole || index.column() != 0) {
+        return false;
+    }
+    Row& row = table_.At(static_cast<std::size_t>(index.row()));
+    row.Checked = value.toInt() == Qt::Checked;
+    RowChanged(index.row());
+    emit CheckToggled(index.row());
+    return true;
+}
+
+void RowTableModel::RowChanged(int row) {
+    emit dataChanged(index(row, 0), index(row, 1));
+}
+
+void RowTableModel::Repaint() {
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 1));
+    }
+}
+
+}  // namespace kt

@@ -1,0 +1,120 @@
+#pragma once
+// Drives the real main window offscreen: a temporary program folder (documentation, appl.ini),
+// a copy of the sample model, scripted dialogs and a recording program starter.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <functional>
+#include <memory>
+
+#include "app/Form1.h"
+#include "platform/qt/DialogService.h"
+#include "platform/qt/ProgramStarter.h"
+#include "platform/qt/QtFileStore.h"
+#include "platform/qt/Win1252.h"
+
+namespace kt::test {
+
+// Processes events until pred holds or ms have passed; returns pred's last value.
+inline bool WaitFor(const std::function<bool()>& pred, int ms = 3000) {
+    for (int waited = 0; waited < ms; waited += 10) {
+        if (pred()) {
+            return true;
+        }
+        QTest::qWait(10);
+    }
+    return pred();
+}
+
+class FormFixture : public ::testing::Test {
+protected:
+    QTemporaryDir ProgramDir;
+    QTemporaryDir ModelDir;
+    ScriptedDialogService Dialogs;
+    RecordingProgramStarter Starter;
+    QtFileStore Files;
+    std::unique_ptr<Form1> Form;
+
+    std::string ProgramFolder() const { return PathFromQString(ProgramDir.path() + "/"); }
+    std::string SamplePath() const { return PathFromQString(ModelDir.path() + "/Falke/Falke.xml"); }
+
+    void CopyDocumentation(bool german = true, bool english = true) {
+        const QString docs = QStringLiteral(KT_DOC_DIR);
+        if (german) {
+            QFile::copy(docs + "developer.tex", ProgramDir.path() + "/developer.tex");
+        }
+        if (english) {
+            QFile::copy(docs + "developer_e.tex", ProgramDir.path() + "/developer_e.tex");
+        }
+    }
+
+    void CopySample() {
+        QDir().mkpath(ModelDir.path() + "/Falke");
+        const QDir sample(QStringLiteral(KT_SAMPLE_DIR) + "/Falke");
+        for (const QString& name : sample.entryList(QDir::Files)) {
+            QFile::copy(sample.filePath(name), ModelDir.path() + "/Falke/" + name);
+        }
+    }
+
+    Form1& Start(const std::vector<std::string>& args) {
+        Form1::Options options;
+        options.Args = args;
+        options.ProgramFolder = ProgramFolder();
+        options.Dialogs = &Dialogs;
+        options.Starter = &Starter;
+        options.Files = &Files;
+        Form = std::make_unique<Form1>(options);
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        return *Form;
+    }
+
+    // Starts the window on the copied sample model and waits for row 0's editor.
+    Form1& StartOnSample(const std::vector<std::string>& extraArgs = {}) {
+        CopySample();
+        std::vector<std::string> args = {SamplePath()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        Form1& form = Start(args);
+        EXPECT_TRUE(WaitFor([&] { return form.EditorFilledOnce(); }));
+        return form;
+    }
+
+    template <class T>
+    T* Find(const char* name) {
+        T* w = Form->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    // Position of the first ListView1 row with this caption.
+    int RowOf(const Text& caption) {
+        for (std::size_t i = 0; i < Form->ListRows().Count(); ++i) {
+            if (Form->ListRows().At(i).Caption == caption) {
+                return static_cast<int>(i);
+            }
+        }
+        ADD_FAILURE() << "no row " << caption;
+        return -1;
+    }
+
+    void Select(const char* viewName, int row) {
+        auto* view = Find<QTreeView>(viewName);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, 0));
+    }
+
+    void TearDown() override {
+        if (Form) {
+            Form->hide();
+            Form.reset();
+        }
+    }
+};
+
+}  // namespace kt::test
