@@ -4,8 +4,11 @@
 #include <fstream>
 
 #include "RecordingSink.h"
+#include "app/Ttunit.h"
 #include "catalogue/Catalogue.h"
+#include "paramfile/LoadDocument.h"
 #include "platform/Errors.h"
+#include "platform/LineReader.h"
 
 using namespace kt;
 using kt::test::RecordingSink;
@@ -239,4 +242,83 @@ TEST(DocumentationLoader, UnreadableFileRaisesAndChangesNothing) {
     EXPECT_THROW(LoadDocumentation(folder.Folder(), true, catalogue, filterBox, sink), InOutError);
     EXPECT_EQ(filterBox, DesignedFilterBoxItems());
     EXPECT_EQ(catalogue.DescriptionCount, 0);
+}
+
+namespace {
+
+Catalogue SampleCatalogue(bool germanUi, std::vector<Text>& filterBox, RecordingSink& sink) {
+    Catalogue catalogue;
+    EXPECT_TRUE(LoadDocumentation(KT_DOC_DIR, germanUi, catalogue, filterBox, sink));
+    return catalogue;
+}
+
+bool Documented(const Catalogue& c, const Text& name) {
+    const Text key = "<" + LowerAscii(name) + ">";
+    for (std::size_t i = 0; i < c.DescriptionCount; ++i) {
+        if (LowerAscii(Copy(c.DescriptionTable[i], 1, key.size())) == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(SampleDocumentation, BothLanguagesListTheSameElementsInTheDesignedGroups) {
+    RecordingSink sink;
+    std::vector<Text> german;
+    std::vector<Text> english;
+    const Catalogue de = SampleCatalogue(true, german, sink);
+    const Catalogue en = SampleCatalogue(false, english, sink);
+    EXPECT_TRUE(sink.Messages.empty());
+
+    std::vector<Text> designed = DesignedFilterBoxItems();
+    designed[0] = "keinen Filter aktiv";
+    designed.push_back("Rauch");
+    EXPECT_EQ(german, designed);
+    EXPECT_EQ(english.size(), german.size());
+
+    ASSERT_EQ(de.DescriptionCount, en.DescriptionCount);
+    for (std::size_t i = 0; i < de.DescriptionCount; ++i) {
+        const Text& d = de.DescriptionTable[i];
+        const Text& e = en.DescriptionTable[i];
+        EXPECT_EQ(StartsWith(d, "!Gruppe!") ? Text("!") : FieldOf(d, ">", 1),
+                  StartsWith(e, "!Gruppe!") ? Text("!") : FieldOf(e, ">", 1));
+    }
+    EXPECT_FALSE(Documented(de, "Runway"));  // behind the airports heading
+}
+
+TEST(SampleDocumentation, DescribesEverySampleElement) {
+    RecordingSink sink;
+    std::vector<Text> filterBox;
+    const Catalogue catalogue = SampleCatalogue(true, filterBox, sink);
+    const std::unique_ptr<LoadedDocument> doc =
+        LoadParameterFile(KT_SAMPLE_DIR "/Falke/Falke.xml", catalogue, true, sink);
+    EXPECT_TRUE(sink.Messages.empty());
+
+    std::vector<Text> added;
+    std::vector<Text> moved;
+    for (std::size_t i = 0; i < doc->Table.Count(); ++i) {
+        const Row& row = doc->Table.At(i);
+        if (row.Mark() == "new") {
+            added.push_back(row.Caption);
+        } else if (row.Mark() == "pos") {
+            moved.push_back(row.Caption);
+        }
+        const bool structural = StartsWith(row.Caption, "- ") || row.Caption == "?xml" ||
+                                row.Caption == "project" || StartsWith(row.Caption, "/");
+        EXPECT_TRUE(structural || Documented(catalogue, row.Caption)) << row.Caption;
+    }
+    EXPECT_EQ(added, (std::vector<Text>{"Shininess", "TipLoss", "TailRotorBlades", "SmokeColor",
+                                        "SmokeRate"}));
+    EXPECT_EQ(moved, (std::vector<Text>{"ColorShape", "Color"}));
+}
+
+TEST(SampleDocumentation, PlainHelpFile) {
+    Loaded l(ReadTextFileLines(KT_DOC_DIR "help.txt"), DocumentationMode::Plain, false);
+    EXPECT_EQ(l.filterBox.size(), 7u);
+    EXPECT_GT(l.catalogue.DescriptionCount, 10);
+    for (const Text& e : l.Entries()) {
+        EXPECT_TRUE(StartsWith(e, "<") || StartsWith(e, "!Gruppe!")) << e;
+    }
 }
