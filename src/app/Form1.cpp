@@ -237,6 +237,7 @@ void Form1::BuildComponents() {
     ListView1->setModel(listModel_);
     FilterView->setModel(filterModel_);
     for (QTreeView* v : {ListView1, FilterView}) {
+        v->setItemDelegate(new RowDelegate(v));
         v->setColumnWidth(0, kColumn0Width);
         v->setColumnWidth(1, kColumn1Width);
         v->installEventFilter(this);

@@ -1,6 +1,7 @@
 // The editor area: panels, help pane, key handling and write-back.
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +48,15 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, i
 
 constexpr int kNoLimit = 32767;
 
+// A panel caption that does not run under the group field: cut with "..." to the room it has,
+// the whole text in its tool tip.
+void SetCaption(QLabel* label, const Text& caption, int room) {
+    const QString text = ToQString(caption);
+    label->setFixedWidth(room);
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    label->setToolTip(text);
+}
+
 }  // namespace
 
 void Form1::BuildEditorPanels() {
@@ -82,17 +92,28 @@ void Form1::BuildEditorPanels() {
     memopanel = new QFrame(Panel2);
     memopanel->setObjectName("memopanel");
     memopanel->setFixedHeight(314);
-    mempanel = new QLabel(memopanel);
+    auto* memoLayout = new QVBoxLayout(memopanel);
+    memoLayout->setContentsMargins(0, 0, 0, 0);
+    memoLayout->setSpacing(0);
+    auto* strip = new QWidget(memopanel);
+    strip->setFixedHeight(49);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(8, 0, 4, 0);
+    mempanel = new QLabel(strip);
     mempanel->setObjectName("mempanel");
-    mempanel->setGeometry(0, 0, 253, 49);
     mempanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    mempanel->setIndent(8);
-    gruppelabel = Caption(memopanel, "gruppelabel", "group", 170, 16);
-    groupedit = ValueField(memopanel, "groupedit", 214, 12, 32, 5);
+    gruppelabel = new QLabel("group", strip);
+    gruppelabel->setObjectName("gruppelabel");
+    groupedit = ValueField(strip, "groupedit", 0, 0, 32, 5);
+    groupedit->setFixedWidth(32);
+    stripLayout->addWidget(mempanel, 1);
+    stripLayout->addWidget(gruppelabel);
+    stripLayout->addWidget(groupedit);
+    memoLayout->addWidget(strip);
     Memo1 = new QPlainTextEdit(memopanel);
     Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(0, 49, 253, 265);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoLayout->addWidget(Memo1, 1);
 
     for (QWidget* w : {static_cast<QWidget*>(edit1val), static_cast<QWidget*>(group1edit),
                        static_cast<QWidget*>(group3edit), static_cast<QWidget*>(groupedit),
@@ -168,7 +189,7 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
             edit1val->setMaxLength(plan.FieldMaxLengths[0] == 0 ? kNoLimit : plan.FieldMaxLengths[0]);
             edit1val->setFixedWidth(plan.FieldWidths[0]);
             edit1val->setReadOnly(plan.ReadOnly);
-            l11->setText(ToQString(plan.CaptionLabel));
+            SetCaption(l11, plan.CaptionLabel, plan.GroupVisible ? 148 : 235);
             groupField = group1edit;
             groupLabel = group1label;
             focusTarget = edit1val;
@@ -190,7 +211,7 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
             if (plan.PanelHeight) {
                 edit3valpanel->setFixedHeight(*plan.PanelHeight);
             }
-            l31->setText(ToQString(plan.CaptionLabel));
+            SetCaption(l31, plan.CaptionLabel, plan.GroupVisible ? 108 : 235);
             groupField = group3edit;
             groupLabel = group3label;
             focusTarget = edit3val[0];
@@ -203,7 +224,7 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
             text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             Memo1->setPlainText(text);
             Memo1->setReadOnly(plan.ReadOnly);
-            mempanel->setText(ToQString(plan.CaptionLabel));
+            SetCaption(mempanel, plan.CaptionLabel, plan.GroupVisible ? 150 : 235);
             groupField = groupedit;
             groupLabel = gruppelabel;
             focusTarget = Memo1;

@@ -83,10 +83,14 @@ int main(int argc, char* argv[]) {
         kt::QtFileStore files;
         return kt::RunBatch(args, ProgramFolder(), files, std::cout, std::cerr);
     }
+    const bool screenshot = !args.empty() && args[0] == "--screenshot";
+    if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");  // a picture needs no display
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kovan Tavi");
     QApplication::setWindowIcon(kt::Icons::Application());
-    if (!args.empty() && args[0] == "--screenshot") {
+    if (screenshot) {
         return Screenshot(app, args);
     }
     kt::QtDialogService dialogs;

@@ -98,4 +98,11 @@ void RowTableModel::Repaint() {
     }
 }
 
+void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The style fills a check box with the base colour: give it a dark grey box.
+    option->palette.setColor(QPalette::Base, QColor(70, 70, 70));
+    option->palette.setColor(QPalette::Window, QColor(160, 160, 160));
+}
+
 }  // namespace kt

@@ -4,6 +4,7 @@
 // own except for a user's click on a check box, which it reports through CheckToggled.
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <functional>
 
 #include "paramfile/RowRef.h"
@@ -42,6 +43,15 @@ signals:
 private:
     RowTable& table_;
     std::function<bool()> expertMode_;
+};
+
+// Draws the rows as the view would, with check boxes that stand out on the black list.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 }  // namespace kt
