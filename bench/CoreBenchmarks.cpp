@@ -1,0 +1,311 @@
+// Benchmarks of the core's hot paths on generated inputs: opening a parameter file (reading,
+// normalisation, group headers, new elements), saving it, filling FilterView and loading the
+// documentation. The inputs are written into the build folder first (see BenchInputs.h).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "BenchInputs.h"
+#include "app/Ttunit.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/NewElements.h"
+#include "paramfile/LoadDocument.h"
+#include "paramfile/Normalise.h"
+#include "paramfile/Reader.h"
+#include "paramfile/Writer.h"
+#include "platform/Errors.h"
+#include "platform/FileStore.h"
+#include "platform/LineReader.h"
+#include "table/FilterRules.h"
+
+namespace {
+
+using namespace kt;
+
+class CountingSink : public MessageSink {
+  public:
+    void ShowMessage(const Text& message) override {
+        ++Messages;
+        Last = message;
+    }
+    bool AskQuestion(const Text&) override { return false; }
+    int Messages = 0;
+    Text Last;
+};
+
+// Writes through a temporary file renamed over the target, as the program's own store does.
+class StdFileStore : public FileStore {
+  public:
+    void WriteAllAtomically(const std::string& path, const std::string& bytes) override {
+        const std::string temp = path + ".saving";
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            if (!out.flush()) {
+                throw InOutError("cannot write " + temp);
+            }
+        }
+        std::filesystem::rename(temp, path);
+    }
+    bool CopyNoOverwrite(const std::string& from, const std::string& to) override {
+        std::error_code ec;
+        return std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec);
+    }
+    bool MakeFolder(const std::string& path) override {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        return std::filesystem::is_directory(path, ec);
+    }
+    bool Exists(const std::string& path) override {
+        std::error_code ec;
+        return std::filesystem::exists(path, ec);
+    }
+};
+
+// The inputs and the tables at each stage of the open pipeline, made once.
+struct Inputs {
+    std::string Folder;
+    std::vector<Text> DocLines;
+    std::vector<Text> ParamLines;
+    std::vector<Text> FullLines;
+    Catalogue Cat;
+    std::vector<Text> FilterBoxItems;
+    RowTable AfterRead;
+    RowTable AfterNormalise;
+    RowTable AfterHeaders;
+    std::unique_ptr<LoadedDocument> Loaded;
+
+    Inputs() {
+        Folder = bench::WriteBenchInputs(KT_BENCH_DATA_DIR);
+        DocLines = ReadTextFileLines(Folder + "developer.tex");
+        ParamLines = ReadTextFileLines(Folder + "params.xml");
+        FullLines = ReadTextFileLines(Folder + "params-full.xml");
+        CountingSink sink;
+        LoadDocumentationLines(DocLines, DocumentationMode::Latex, true, Cat, FilterBoxItems, sink);
+        ReadRows(ParamLines, AfterRead, sink);
+        AfterNormalise = AfterRead;
+        bool orderChanged = false;
+        NormaliseOrder(AfterNormalise, Cat, orderChanged, sink);
+        AfterHeaders = AfterNormalise;
+        InsertGroupHeaders(AfterHeaders, Cat, sink);
+        Loaded = LoadParameterLines(ParamLines, Cat, true, sink);
+    }
+};
+
+Inputs& In() {
+    static Inputs inputs;
+    return inputs;
+}
+
+std::size_t CountMarked(const RowTable& table, const Text& mark) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        n += table.At(i).HasMark(mark) ? 1 : 0;
+    }
+    return n;
+}
+
+// Checks the inputs and prints what they are, so that a changed generator cannot go unseen.
+bool DescribeInputs() {
+    Inputs& in = In();
+    CountingSink sink;
+    const auto full = LoadParameterLines(in.FullLines, in.Cat, true, sink);
+    const std::size_t headers = in.AfterHeaders.Count() - in.AfterNormalise.Count();
+    std::cerr << "inputs in " << in.Folder << "\n"
+              << "  documentation: " << in.DocLines.size() << " lines, " << in.Cat.DescriptionCount
+              << " catalogue entries, " << in.FilterBoxItems.size() - 2 << " paragraph groups\n"
+              << "  params.xml: " << in.ParamLines.size() << " lines, " << in.AfterRead.Count()
+              << " rows read, " << CountMarked(in.AfterNormalise, "pos") << " rows moved, "
+              << headers << " headers, " << CountMarked(in.Loaded->Table, "new")
+              << " new elements, " << in.Loaded->Table.Count() << " rows in all\n"
+              << "  params-full.xml: " << in.FullLines.size() << " lines, "
+              << ExpectedReadRows(bench::ParamFileKind::Full) << " rows read, "
+              << full->Table.Count() << " rows in all, " << sink.Messages << " message(s)\n";
+    const bool ok = in.Cat.DescriptionCount == 700 &&
+                    in.AfterRead.Count() == ExpectedReadRows(bench::ParamFileKind::Realistic) &&
+                    in.Loaded->Table.Count() <= kMaxRows && full->Table.Count() == kMaxRows;
+    if (!ok) {
+        std::cerr << "the generated inputs are not what the benchmarks expect\n";
+    }
+    return ok;
+}
+
+// Opening.
+
+void BM_ReadTextFileLines(benchmark::State& state) {
+    const std::string path = In().Folder + "params.xml";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadTextFileLines(path));
+    }
+}
+BENCHMARK(BM_ReadTextFileLines)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadRows(benchmark::State& state) {
+    CountingSink sink;
+    for (auto _ : state) {
+        RowTable table;
+        ReadRows(In().ParamLines, table, sink);
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(BM_ReadRows)->Unit(benchmark::kMicrosecond);
+
+void BM_NormaliseOrder(benchmark::State& state) {
+    CountingSink sink;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RowTable table = In().AfterRead;
+        state.ResumeTiming();
+        bool orderChanged = false;
+        NormaliseOrder(table, In().Cat, orderChanged, sink);
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(BM_NormaliseOrder)->Unit(benchmark::kMicrosecond);
+
+void BM_InsertGroupHeaders(benchmark::State& state) {
+    CountingSink sink;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RowTable table = In().AfterNormalise;
+        state.ResumeTiming();
+        InsertGroupHeaders(table, In().Cat, sink);
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(BM_InsertGroupHeaders)->Unit(benchmark::kMicrosecond);
+
+void BM_Look_for_new_elements(benchmark::State& state) {
+    CountingSink sink;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RowTable table = In().AfterHeaders;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Look_for_new_elements(table, In().Cat, true, sink));
+    }
+}
+BENCHMARK(BM_Look_for_new_elements)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadParameterLines(benchmark::State& state) {
+    const bool full = state.range(0) != 0;
+    const std::vector<Text>& lines = full ? In().FullLines : In().ParamLines;
+    state.SetLabel(full ? "701 rows read, table full" : "658 rows read, 699 in all");
+    CountingSink sink;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LoadParameterLines(lines, In().Cat, true, sink));
+    }
+}
+BENCHMARK(BM_LoadParameterLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadParameterFile(benchmark::State& state) {
+    const std::string path = In().Folder + "params.xml";
+    CountingSink sink;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LoadParameterFile(path, In().Cat, true, sink));
+    }
+}
+BENCHMARK(BM_LoadParameterFile)->Unit(benchmark::kMicrosecond);
+
+// Saving.
+
+void BM_WriteRows(benchmark::State& state) {
+    CountingSink sink;
+    for (auto _ : state) {
+        bool facesConverted = false;
+        benchmark::DoNotOptimize(WriteRows(In().Loaded->Table, facesConverted, sink));
+    }
+}
+BENCHMARK(BM_WriteRows)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveDocument(benchmark::State& state) {
+    const std::string target = In().Folder + "saved.xml";
+    StdFileStore files;
+    CountingSink sink;
+    for (auto _ : state) {
+        const SaveResult result =
+            SaveDocument(In().Loaded->Table, target, false, "12:00:00", files, sink);
+        if (!result.Written) {
+            state.SkipWithError("not written");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMicrosecond);
+
+// FilterView.
+
+void BM_FillFilterView_Search(benchmark::State& state) {
+    RowTable view;
+    const Text term = LowerAscii(bench::kSearchTerm);
+    for (auto _ : state) {
+        FillFilterView(In().Loaded->Table, term, true, view);
+        benchmark::DoNotOptimize(view);
+    }
+    state.counters["rows"] = static_cast<double>(view.Count());
+}
+BENCHMARK(BM_FillFilterView_Search)->Unit(benchmark::kMicrosecond);
+
+void BM_FillFilterView_Group(benchmark::State& state) {
+    RowTable view;
+    const Text group = LowerAscii(bench::kGroupTitle);
+    for (auto _ : state) {
+        FillFilterView(In().Loaded->Table, group, false, view);
+        benchmark::DoNotOptimize(view);
+    }
+    state.counters["rows"] = static_cast<double>(view.Count());
+}
+BENCHMARK(BM_FillFilterView_Group)->Unit(benchmark::kMicrosecond);
+
+// A row looked up by its id, as every editor event does; the last row is the longest walk.
+void BM_IndexOfId(benchmark::State& state) {
+    const RowTable& table = In().Loaded->Table;
+    const std::uint32_t id = table.At(table.Count() - 1).Id;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(table.IndexOfId(id));
+    }
+}
+BENCHMARK(BM_IndexOfId);
+
+// Documentation.
+
+void BM_LoadDocumentationLines(benchmark::State& state) {
+    CountingSink sink;
+    for (auto _ : state) {
+        Catalogue catalogue;
+        std::vector<Text> items;
+        LoadDocumentationLines(In().DocLines, DocumentationMode::Latex, true, catalogue, items,
+                               sink);
+        benchmark::DoNotOptimize(catalogue);
+    }
+}
+BENCHMARK(BM_LoadDocumentationLines)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadDocumentation(benchmark::State& state) {
+    CountingSink sink;
+    for (auto _ : state) {
+        Catalogue catalogue;
+        std::vector<Text> items;
+        LoadDocumentation(In().Folder, true, catalogue, items, sink);
+        benchmark::DoNotOptimize(catalogue);
+    }
+}
+BENCHMARK(BM_LoadDocumentation)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    if (!DescribeInputs()) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
