@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@
 #include <QTreeView>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Form1.h"
 #include "platform/qt/DialogService.h"
@@ -33,7 +36,7 @@ inline bool WaitFor(const std::function<bool()>& pred, int ms = 3000) {
 }
 
 class FormFixture : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir ProgramDir;
     QTemporaryDir ModelDir;
     ScriptedDialogService Dialogs;
@@ -107,6 +110,55 @@ protected:
         auto* view = Find<QTreeView>(viewName);
         view->setFocus();
         view->setCurrentIndex(view->model()->index(row, 0));
+    }
+
+    // Chooses FilterBox entry k as the user does from its drop-down list.
+    void ChooseFilter(int k) {
+        auto* box = Find<QComboBox>("FilterBox");
+        box->setCurrentIndex(k);
+        emit box->activated(k);
+    }
+
+    // Ends the window (if any) without closing it, so that nothing is written at closing.
+    void Discard() {
+        if (Form) {
+            Form->hide();
+            Form.reset();
+        }
+    }
+
+    std::string IniPath() const { return ProgramFolder() + "appl.ini"; }
+
+    void WriteIni(const std::string& bytes) { WriteBytes(IniPath(), bytes); }
+
+    static std::string ReadBytes(const std::string& path) {
+        QFile f(PathToQString(path));
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "cannot read " << path;
+            return {};
+        }
+        const QByteArray b = f.readAll();
+        return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+    }
+
+    static void WriteBytes(const std::string& path, const std::string& bytes) {
+        QFile f(PathToQString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path;
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    // The texts of a list's rows: caption, value, row mark (and the source position in
+    // FilterView), joined by "|".
+    static std::vector<std::string> RowTexts(const RowTable& rows) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < rows.Count(); ++i) {
+            std::string line = rows.At(i).Caption;
+            for (const Text& sub : rows.At(i).SubItems) {
+                line += "|" + sub;
+            }
+            out.push_back(line);
+        }
+        return out;
     }
 
     void TearDown() override {

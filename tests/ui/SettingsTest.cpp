@@ -1,0 +1,268 @@
+// appl.ini through the real window: written at closing, read at the next start; the close
+// question; the language setting; the start with a model name and the search for its file.
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolButton>
+
+#include "FormFixture.h"
+#include "platform/IniFile.h"
+
+using namespace kt;
+using namespace kt::test;
+
+namespace {
+
+// The lines of a settings file, without their line ends.
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : bytes) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+class SettingsFixture : public FormFixture {
+  protected:
+    Text Ini(const Text& section, const Text& key) const {
+        return IniFile(IniPath()).ReadString(section, key, "<none>");
+    }
+
+    // Edits Mass in the single-value field and leaves it: save_it becomes enabled.
+    void EditMass(const QString& value) {
+        Select("ListView1", RowOf("Mass"));
+        auto* edit1val = Find<QLineEdit>("edit1val");
+        ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == "0.82"; }));
+        edit1val->setFocus();
+        edit1val->selectAll();
+        QTest::keyClicks(edit1val, value);
+        Find<QTreeView>("ListView1")->setFocus();
+        ASSERT_TRUE(Find<QToolButton>("save_it")->isEnabled());
+    }
+};
+
+TEST_F(SettingsFixture, FreshSettingsAreWrittenAtClosingAndReadAtTheNextStart) {
+    CopyDocumentation();
+    Form1& form = StartOnSample();
+    auto* list = Find<QTreeView>("ListView1");
+    auto* filter = Find<QTreeView>("FilterView");
+    form.move(120, 90);
+    form.resize(900, 600);
+    list->setColumnWidth(0, 300);
+    list->setColumnWidth(1, 150);
+    filter->setColumnWidth(0, 250);
+    filter->setColumnWidth(1, 180);
+    Find<QSplitter>("Splitter1")->setSizes({260, 636});
+    const int pane = Find<QFrame>("Panel2")->width();
+    ASSERT_FALSE(QFile::exists(PathToQString(IniPath())));
+
+    ASSERT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(Dialogs.Questions.empty());
+    EXPECT_EQ(Ini("Appl", "left"), "120");
+    EXPECT_EQ(Ini("Appl", "top"), "90");
+    EXPECT_EQ(Ini("Appl", "width"), "900");
+    EXPECT_EQ(Ini("Appl", "height"), "600");
+    EXPECT_EQ(Ini("Appl", "infobereich"), std::to_string(pane));
+    EXPECT_EQ(Ini("appl", "open"), SamplePath());
+    EXPECT_EQ(Ini("ListView", "Colum0"), "300");
+    EXPECT_EQ(Ini("ListView", "Colum1"), "150");
+    EXPECT_EQ(Ini("FilterView", "Colum0"), "250");
+    EXPECT_EQ(Ini("FilterView", "Colum1"), "180");
+
+    // "Appl" and "appl" are one section.
+    std::vector<std::string> sections;
+    for (const std::string& line : Lines(ReadBytes(IniPath()))) {
+        if (!line.empty() && line.front() == '[') {
+            sections.push_back(Lower(line));
+        }
+    }
+    std::sort(sections.begin(), sections.end());
+    EXPECT_EQ(sections, (std::vector<std::string>{"[appl]", "[filterview]", "[listview]"}));
+
+    // The next start without arguments takes it all back and opens nothing.
+    Discard();
+    Form1& again = Start({});
+    EXPECT_EQ(again.pos(), QPoint(120, 90));
+    EXPECT_EQ(again.size(), QSize(900, 600));
+    EXPECT_EQ(Find<QTreeView>("ListView1")->columnWidth(0), 300);
+    EXPECT_EQ(Find<QTreeView>("ListView1")->columnWidth(1), 150);
+    EXPECT_EQ(Find<QTreeView>("FilterView")->columnWidth(0), 250);
+    EXPECT_EQ(Find<QTreeView>("FilterView")->columnWidth(1), 180);
+    EXPECT_TRUE(WaitFor([&] { return Find<QFrame>("Panel2")->width() == pane; }));
+    EXPECT_EQ(again.OpenFileName(), SamplePath());
+    QTest::qWait(50);
+    EXPECT_EQ(again.ListRows().Count(), 0u);
+    EXPECT_TRUE(Find<QToolButton>("open_it")->isVisible());
+}
+
+struct LanguageCase {
+    const char* Setting;  // "language" in appl.ini, nullptr for none
+    std::vector<std::string> Args;
+    bool German;
+};
+
+class LanguageTest : public SettingsFixture, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(LanguageTest, LanguageComesFromTheCommandLineElseFromTheSettings) {
+    const LanguageCase& c = GetParam();
+    CopyDocumentation();
+    CopySample();
+    if (c.Setting != nullptr) {
+        WriteIni(std::string("[Appl]\r\nlanguage=") + c.Setting + "\r\n");
+    }
+    std::vector<std::string> args = c.Args;
+    if (!args.empty() && args[0] == "SAMPLE") {
+        args[0] = SamplePath();
+    }
+    Form1& form = Start(args);
+    EXPECT_EQ(form.GermanUi(), c.German);
+    auto* box = Find<QComboBox>("FilterBox");
+    EXPECT_EQ(box->itemText(0), c.German ? "keinen Filter aktiv" : "no filter active");
+    EXPECT_EQ(box->itemText(1), c.German ? "Visuelle Darstellung" : "visual appearance");
+    EXPECT_EQ(Find<QComboBox>("Suchen")->currentText(),
+              c.German ? "neuer Suchbegriff" : "new search string");
+    EXPECT_EQ(Find<QAction>("Ordner1")->text(), c.German ? "Ordner" : "Folder");
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, LanguageTest,
+                         ::testing::Values(LanguageCase{"0", {}, false},
+                                           LanguageCase{"abc", {}, true},
+                                           LanguageCase{"1", {}, true},
+                                           LanguageCase{nullptr, {}, true},
+                                           LanguageCase{"0", {"SAMPLE"}, true},
+                                           LanguageCase{"1", {"SAMPLE", "en"}, false},
+                                           LanguageCase{"0", {"SAMPLE", "EN"}, true},
+                                           LanguageCase{"0", {"", "n"}, false}));
+
+TEST_F(SettingsFixture, UnsavedChangesAreAskedAboutAndNoKeepsTheWindowOpen) {
+    CopyDocumentation();
+    Form1& form = StartOnSample();
+    EditMass("0.9");
+    Find<QTreeView>("ListView1")->setColumnWidth(0, 333);
+
+    Dialogs.Answers = {false};
+    EXPECT_FALSE(form.close());
+    ASSERT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_EQ(Dialogs.Questions[0],
+              "\xC4nderung noch nicht gespeichert! Trotzdem Programm beenden?");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.ListRows().At(RowOf("Mass")).Value(), "0.9");
+    EXPECT_TRUE(Find<QToolButton>("save_it")->isEnabled());
+    // The refused close still stores the column widths, and nothing of the closing itself.
+    EXPECT_EQ(Ini("ListView", "Colum0"), "333");
+    EXPECT_EQ(Ini("Appl", "left"), "<none>");
+
+    Dialogs.Answers = {true};
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(Dialogs.Questions.size(), 2u);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Ini("appl", "open"), SamplePath());
+}
+
+TEST_F(SettingsFixture, EnglishCloseQuestion) {
+    CopyDocumentation();
+    Form1& form = StartOnSample({"en"});
+    EditMass("0.9");
+    Dialogs.Answers = {false};
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(Dialogs.Questions, std::vector<Text>{"Changes not saved! Leave programm anyhow?"});
+}
+
+TEST_F(SettingsFixture, ClosingWithoutChangesAsksNothing) {
+    Form1& empty = Start({});
+    EXPECT_TRUE(empty.close());
+    Discard();
+    Form1& form = StartOnSample();
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(Dialogs.Questions.empty());
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(SettingsFixture, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses) {
+    // A folder in the place of the file cannot be written, whoever runs the test.
+    ASSERT_TRUE(QDir().mkpath(PathToQString(IniPath())));
+    CopyDocumentation();
+    Form1& form = StartOnSample();
+    Dialogs.Messages.clear();
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    const Text expected = "In " + IniPath() + " kann nicht geschrieben werden";
+    ASSERT_FALSE(Dialogs.Messages.empty());
+    for (const Text& m : Dialogs.Messages) {
+        EXPECT_EQ(m, expected);
+    }
+}
+
+TEST_F(SettingsFixture, ModelNameOpensTheModelsFileInTheModelFolder) {
+    CopyDocumentation();
+    CopySample();
+    WriteIni("[Kovan]\r\nmodelpath=" + PathFromQString(ModelDir.path()) + "/\r\n");
+    Form1& form = Start({"Falke,xyz"});
+    ASSERT_TRUE(WaitFor([&] { return form.EditorFilledOnce(); }));
+    EXPECT_EQ(form.OpenFileName(), SamplePath());
+    EXPECT_EQ(form.ParamFileName(), "Falke.xml");
+    EXPECT_GT(form.ListRows().Count(), 90u);
+    EXPECT_FALSE(Find<QToolButton>("open_it")->isVisible());
+    EXPECT_TRUE(Dialogs.FileDialogTitles.isEmpty());
+}
+
+TEST_F(SettingsFixture, MissingModelFileIsSearchedAndItsFolderRemembered) {
+    CopyDocumentation();
+    CopySample();
+    Dialogs.FileNames = {PathToQString(SamplePath())};
+    Form1& form = Start({"Falke"});
+    ASSERT_TRUE(WaitFor([&] { return form.EditorFilledOnce(); }));
+    EXPECT_EQ(Dialogs.FileDialogTitles, QStringList{"Search for Falke"});
+    EXPECT_EQ(Dialogs.FileDialogFilters, QStringList{"Modellparameterdatei|Falke.xml"});
+    EXPECT_EQ(form.OpenFileName(), SamplePath());
+    EXPECT_EQ(Ini("Kovan", "modelpath"), PathFromQString(ModelDir.path()) + "/");
+    EXPECT_NE(ReadBytes(IniPath()).find("ModelPath="), std::string::npos);
+
+    // The next start finds the model through the remembered folder.
+    ASSERT_TRUE(form.close());
+    Discard();
+    Form1& again = Start({"Falke"});
+    ASSERT_TRUE(WaitFor([&] { return again.EditorFilledOnce(); }));
+    EXPECT_EQ(again.OpenFileName(), SamplePath());
+    EXPECT_EQ(Dialogs.FileDialogTitles.size(), 1);
+}
+
+TEST_F(SettingsFixture, CancelledOrWrongSearchClosesTheWindow) {
+    CopyDocumentation();
+    CopySample();
+    const std::string other = PathFromQString(ModelDir.path()) + "/other.xml";
+    WriteBytes(other, ReadBytes(SamplePath()));
+    for (const std::optional<QString>& choice :
+         {std::optional<QString>(), std::optional<QString>(PathToQString(other))}) {
+        Dialogs.FileNames = {choice};
+        Form1& form = Start({"Falke"});
+        EXPECT_TRUE(WaitFor([&] { return !form.isVisible(); }));
+        EXPECT_EQ(form.ListRows().Count(), 0u);
+        EXPECT_EQ(Ini("Kovan", "modelpath"), "<none>");
+        Discard();
+    }
+}
