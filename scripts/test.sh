@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all tests (no display needed).
+# Installs what is missing, builds everything and runs all tests (no display needed), then
+# builds and runs the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -7,3 +8,14 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-test
 (cd build-test && ctest --output-on-failure -j2)
+
+# Sanitizer run (preset dev-asan, build-asan/). Any report fails the run: UBSan halts on its
+# first finding, LeakSanitizer reports leaks except those of the third-party libraries listed
+# in tests/sanitizer/lsan.supp. The options are set before building as well, because the test
+# discovery runs the test programs during the build.
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+cmake --preset dev-asan
+cmake --build build-asan -j2
+(cd build-asan && ctest --output-on-failure -j2)
