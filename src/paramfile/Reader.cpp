@@ -1,5 +1,7 @@
 #include "paramfile/Reader.h"
 
+#include <string>
+
 #include "app/Ttunit.h"
 #include "platform/Errors.h"
 
@@ -152,12 +154,31 @@ ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSin
     table.Clear();
     for (const Text& line : lines) {
         if (state.LineNumber == kMaxWord) {
-            throw OverflowError();
+            throw OverflowError("Die Datei hat mehr als " + DecimalText(kMaxWord) +
+                                " Zeilen und wird nicht ge\xF6"
+                                "ffnet.");
         }
         ++state.LineNumber;
         state.Rest = line;
-        TrackElementPath(state, sink);
-        BuildRow(state, line, table);
+        try {
+            TrackElementPath(state, sink);
+            BuildRow(state, line, table);
+        } catch (const TableFullError&) {
+            throw;
+        } catch (const RangeError& e) {
+            // Text positions are 16-bit, so a line past 65535 characters can end the reading.
+            // Say which line it is rather than leaving the user with a bare range error.
+            Text why = e.what();
+            if (line.size() > kMaxWord) {
+                why = "zu lang (" + std::to_string(line.size()) +
+                      " Zeichen, h\xF6"
+                      "chstens " +
+                      DecimalText(kMaxWord) + ")";
+            }
+            throw RangeError("Zeile " + DecimalText(state.LineNumber) + ": " + why +
+                             "; die Datei wird nicht ge\xF6"
+                             "ffnet.");
+        }
     }
     if (state.Depth > 0) {
         sink.ShowMessage("Gruppenende fehlt irgendwo! Rest Ebene:" + DecimalText(state.Depth) + " " +

@@ -191,10 +191,23 @@ BackupLocation BackupLocationFor(const std::string& targetPath, const Text& time
 
 SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bool makeBackup,
                         const Text& timeOfDay, FileStore& files, MessageSink& sink) {
+    SaveResult result;
+    // The target, followed through links, must be a plain file or nothing yet. The atomic
+    // write renames a new file over it, which would put a file in place of a device or pipe
+    // (/dev/full, a named pipe) that the path leads to, and the backup copy of such a target
+    // would read it without end.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(targetPath, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        sink.ShowMessage(
+            SaveFailedMessage(targetPath, std::filesystem::is_directory(status)
+                                              ? "Das Ziel ist ein Ordner."
+                                              : "Das Ziel ist keine gew\xF6hnliche Datei."));
+        return result;
+    }
     if (makeBackup) {
         MakeBackupCopy(targetPath, timeOfDay, files);
     }
-    SaveResult result;
     try {
         bool facesConverted = false;
         const Text bytes = WriteRows(table, facesConverted, sink);

@@ -43,7 +43,9 @@ struct SaveResult {
 // The save command's file work: with makeBackup (save button, Ctrl+S) first the backup copy
 // (folder made as needed; an existing copy is never overwritten; failures are silent), then
 // the rows written to targetPath in one atomic step. When the content cannot be written the
-// old file stays whole, a message names the path and the reason, and Written is false.
+// old file stays whole, a message names the path and the reason, and Written is false. A
+// target that is no plain file (a folder, a device, a pipe; also behind a link) is refused
+// the same way before anything is copied or written.
 SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bool makeBackup,
                         const Text& timeOfDay, FileStore& files, MessageSink& sink);
 

@@ -33,8 +33,14 @@ std::vector<Text> SplitTextLines(std::string_view bytes) {
 
 std::string ReadFileBytes(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
         throw InOutError("Datei kann nicht gelesen werden (ein Ordner): " + path);
+    }
+    // A pipe would block the reading until some other program writes into it, and a device
+    // such as /dev/zero never ends: only plain files are read.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw InOutError("Datei kann nicht gelesen werden (keine gew\xF6hnliche Datei): " + path);
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {

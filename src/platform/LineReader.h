@@ -13,7 +13,8 @@ namespace kt {
 // Splits file bytes into lines by the rule above. A last line without LF counts when not empty.
 std::vector<Text> SplitTextLines(std::string_view bytes);
 
-// Reads the whole file as bytes; raises InOutError with a clear text when it cannot be read.
+// Reads the whole file as bytes; raises InOutError with a clear text when it cannot be read
+// or is no plain file (a folder, a pipe, a device).
 std::string ReadFileBytes(const std::string& path);
 
 // ReadFileBytes followed by SplitTextLines.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <string>
 
 #include "platform/Errors.h"
 #include "platform/qt/Win1252.h"
@@ -14,12 +15,21 @@ void QtFileStore::WriteAllAtomically(const std::string& path, const std::string&
     QSaveFile file(PathToQString(path));
     // Never fall back to writing the target in place: that is what would truncate it.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a full disk fails the write below. Buffered, the bytes would only
+    // reach the temporary file when commit() flushes it, and commit() does not look at a failed
+    // flush: it would rename an empty or cut temporary file over the target.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throw InOutError(FromQStringLossy(file.errorString()));
     }
     const qint64 size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
-        const std::string reason = FromQStringLossy(file.errorString());
+    const qint64 written = file.write(bytes.data(), size);
+    if (written != size) {
+        // A write cut short without an error (a file size limit) leaves no error text.
+        const std::string reason =
+            written >= 0 && file.error() == QFileDevice::NoError
+                ? "nur " + std::to_string(written) + " von " + std::to_string(size) +
+                      " Bytes geschrieben"
+                : FromQStringLossy(file.errorString());
         file.cancelWriting();
         throw InOutError(reason);
     }
