@@ -47,6 +47,8 @@ Text Trim(std::string_view s);
 Text Copy(std::string_view s, std::size_t start1, std::size_t count);
 bool Contains(std::string_view hay, std::string_view needle);
 bool StartsWith(std::string_view s, std::string_view prefix);
+// LowerAscii(a) == LowerAscii(b), without building either text.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 Text DecimalText(long long n);
 
 }  // namespace kt

@@ -1,6 +1,8 @@
 #include "paramfile/Normalise.h"
 
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/Ttunit.h"
 
@@ -17,31 +19,70 @@ bool InFaceBlock(const Text& caption) {
 
 const char* const kColourRunKeys[] = {"<colorshape>", "<color>", "<textureshape>", "<texture>"};
 
+// "<" + lower-case caption + ">" equals the lower-case key; neither text is built.
+bool KeyNamesCaption(std::string_view key, std::string_view caption) {
+    return key.size() == caption.size() + 2 && key.front() == '<' && key.back() == '>' &&
+           EqualsIgnoringAsciiCase(key.substr(1, caption.size()), caption);
+}
+
+// The key of the entry behind slot i, whose entry names the element looked up.
+Text SuccessorKey(const Catalogue& catalogue, std::size_t i) {
+    if (i + 1 >= catalogue.DescriptionTable.size()) {
+        return {};
+    }
+    // Behind the last entry there is no successor; a slot there may still hold an entry of an
+    // earlier load, which must not count.
+    if (i + 1 >= catalogue.DescriptionCount) {
+        return ">";
+    }
+    return FieldOf(catalogue.DescriptionTable[i + 1], ">", 1) + ">";
+}
+
+// NextDocumentedElement for every row of one pass: the catalogue is read once into a map from
+// each entry's lower-case key (its text up to the first ">") to the first slot with that key.
+// For a name without ">" that is the entry whose first length + 2 characters are the name's
+// key; a name with ">" could match across the first ">" of an entry, so the scan decides.
+class DocumentedOrder {
+  public:
+    explicit DocumentedOrder(const Catalogue& catalogue) : catalogue_(catalogue) {
+        for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
+            const Text& entry = catalogue.DescriptionTable[i];
+            const std::size_t gt = entry.find('>');
+            if (gt != Text::npos) {
+                firstSlot_.try_emplace(LowerAscii(std::string_view(entry).substr(0, gt + 1)), i);
+            }
+        }
+    }
+    Text Next(const Text& name) const {
+        if (name.find('>') != Text::npos) {
+            return NextDocumentedElement(catalogue_, name);
+        }
+        const auto it = firstSlot_.find("<" + LowerAscii(name) + ">");
+        return it == firstSlot_.end() ? Text() : SuccessorKey(catalogue_, it->second);
+    }
+
+  private:
+    const Catalogue& catalogue_;
+    std::unordered_map<Text, std::size_t> firstSlot_;
+};
+
 }  // namespace
 
 Text NextDocumentedElement(const Catalogue& catalogue, const Text& name) {
     const Text key = "<" + LowerAscii(name) + ">";
     for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
-        if (LowerAscii(Copy(catalogue.DescriptionTable[i], 1, key.size())) != key) {
-            continue;
+        const std::string_view entry = catalogue.DescriptionTable[i];
+        if (entry.size() >= key.size() &&
+            EqualsIgnoringAsciiCase(entry.substr(0, key.size()), key)) {
+            return SuccessorKey(catalogue, i);
         }
-        if (i + 1 >= catalogue.DescriptionTable.size()) {
-            return {};
-        }
-        // Behind the last entry there is no successor; a slot there may still hold an entry of
-        // an earlier load, which must not count.
-        if (i + 1 >= catalogue.DescriptionCount) {
-            return ">";
-        }
-        return FieldOf(catalogue.DescriptionTable[i + 1], ">", 1) + ">";
     }
     return {};
 }
 
 std::size_t FindRowFrom(const RowTable& table, const Text& key, std::size_t start) {
-    const Text lowerKey = LowerAscii(key);
     for (std::size_t p = start; p < table.Count(); ++p) {
-        if ("<" + LowerAscii(table.At(p).Caption) + ">" == lowerKey) {
+        if (KeyNamesCaption(key, table.At(p).Caption)) {
             return p;
         }
     }
@@ -73,6 +114,7 @@ void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChan
     if (table.Count() <= kFirstMovableRow) {
         return;
     }
+    const DocumentedOrder documented(catalogue);
     std::size_t index = kFirstMovableRow;
     while (index < table.Count()) {
         Text name = table.At(index).Caption;
@@ -105,7 +147,7 @@ void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChan
         // Only the first row of the successor's name is pulled, and only from below; when that
         // row is the current one (the documentation lists the element after itself), pulling it
         // would only push the current row down, so it stays.
-        const Text next = NextDocumentedElement(catalogue, name);
+        const Text next = documented.Next(name);
         const std::size_t f = FindRowFrom(table, next, kFirstMovableRow);
         if (f > index + 1) {
             MoveRowAfter(table, f, index, orderChanged, sink);

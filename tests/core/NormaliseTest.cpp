@@ -229,6 +229,15 @@ TEST(NormaliseOrder, ElementDocumentedAfterItselfIsNotLost) {
     EXPECT_TRUE(r.sink.Messages.empty());
 }
 
+TEST(NormaliseOrder, SuccessorIsThatOfTheFirstMatchingEntry) {
+    // The first entry of a name decides, whatever its case; a caption holding ">" matches an
+    // entry across the entry's first ">" (its successor here is D).
+    const Catalogue c = MakeCatalogue({"<A>", "<B>", "<a>", "<C>", "<x>y>", "<D>"});
+    Normalised n(WithHead({"A", "C", "B", "x>y", "E", "D"}), c);
+    EXPECT_EQ(Captions(n.table), WithHead({"A", "B", "C", "x>y", "D", "E"}));
+    ExpectRowsIntact(n.table);
+}
+
 struct Headed {
     RowTable table;
     RecordingSink sink;

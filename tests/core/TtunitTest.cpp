@@ -82,4 +82,9 @@ TEST(Ttunit, TrimAndCase) {
     EXPECT_EQ(Trim("\t x y \r\n"), "x y");
     EXPECT_EQ(LowerAscii("AbC\xC4"), "abc\xC4");  // only ASCII letters fold
     EXPECT_EQ(UpperAscii("abc\xE4"), "ABC\xE4");
+    EXPECT_TRUE(EqualsIgnoringAsciiCase("<ColorShape>", "<colorSHAPE>"));
+    EXPECT_TRUE(EqualsIgnoringAsciiCase("", ""));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("\xC4x", "\xE4x"));  // only ASCII letters fold
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("@[", "`{"));        // neighbours of the letters do not
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("mass", "masse"));
 }
