@@ -115,6 +115,9 @@ Form1::Form1(const Options& options)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(kDesignedWidth, kDesignedHeight);
     BuildComponents();
+    // One filter on the application sees every event of every component once (key preview,
+    // the fields' keys and exits, the list keys, the pane's resize); a second filter on a
+    // component would handle its events twice.
     qApp->installEventFilter(this);
     Guarded([this] { FormCreate(true); });
 }
@@ -240,7 +243,6 @@ void Form1::BuildComponents() {
         v->setItemDelegate(new RowDelegate(v));
         v->setColumnWidth(0, kColumn0Width);
         v->setColumnWidth(1, kColumn1Width);
-        v->installEventFilter(this);
     }
     auto wireView = [this](QTreeView* v, RowTableModel* m, ViewKind kind) {
         connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -315,7 +317,6 @@ void Form1::BuildComponents() {
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
     connect(SearchTimer, &QTimer::timeout, this,
             [this] { Guarded([this] { SearchTimerTimer(); }); });
-    Panel2->installEventFilter(this);
 }
 
 void Form1::FormCreate(bool startMode) {

@@ -1,5 +1,7 @@
 // The editor area: panels, help pane, key handling and write-back.
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFrame>
@@ -47,6 +49,12 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, i
 }
 
 constexpr int kNoLimit = 32767;
+
+// The maximum length for a field about to show text: the planned limit only stops typing, so a
+// filled value longer than it is shown (and stored) whole, never cut to the limit.
+int MaxLengthFor(int plannedLimit, const QString& text) {
+    return plannedLimit == 0 ? kNoLimit : std::max(plannedLimit, static_cast<int>(text.size()));
+}
 
 // A panel caption that does not run under the group field: cut with "..." to the room it has,
 // the whole text in its tool tip.
@@ -115,14 +123,6 @@ void Form1::BuildEditorPanels() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoLayout->addWidget(Memo1, 1);
 
-    for (QWidget* w : {static_cast<QWidget*>(edit1val), static_cast<QWidget*>(group1edit),
-                       static_cast<QWidget*>(group3edit), static_cast<QWidget*>(groupedit),
-                       static_cast<QWidget*>(Memo1)}) {
-        w->installEventFilter(this);
-    }
-    for (QLineEdit* e : edit3val) {
-        e->installEventFilter(this);
-    }
     edit1valpanel->hide();
     edit3valpanel->hide();
     memopanel->hide();
@@ -185,8 +185,9 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
             edit3valpanel->hide();
             memopanel->hide();
             edit1valpanel->show();
+            edit1val->setMaxLength(
+                MaxLengthFor(plan.FieldMaxLengths[0], ToQString(plan.FieldTexts[0])));
             edit1val->setText(ToQString(plan.FieldTexts[0]));
-            edit1val->setMaxLength(plan.FieldMaxLengths[0] == 0 ? kNoLimit : plan.FieldMaxLengths[0]);
             edit1val->setFixedWidth(plan.FieldWidths[0]);
             edit1val->setReadOnly(plan.ReadOnly);
             SetCaption(l11, plan.CaptionLabel, plan.GroupVisible ? 148 : 235);
@@ -199,10 +200,10 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
             memopanel->hide();
             edit3valpanel->show();
             for (int i = 0; i < 5; ++i) {
-                edit3val[i]->setText(ToQString(plan.FieldTexts[i]));
+                const QString text = ToQString(plan.FieldTexts[i]);
+                edit3val[i]->setMaxLength(MaxLengthFor(plan.FieldMaxLengths[i], text));
+                edit3val[i]->setText(text);
                 edit3val[i]->setFixedWidth(plan.FieldWidths[i]);
-                edit3val[i]->setMaxLength(plan.FieldMaxLengths[i] == 0 ? kNoLimit
-                                                                       : plan.FieldMaxLengths[i]);
                 edit3val[i]->setReadOnly(plan.ReadOnly);
                 edit3val[i]->setVisible(plan.FieldVisible[i]);
                 Wert[i]->setVisible(plan.FieldVisible[i]);

@@ -1,0 +1,223 @@
+// The editor's keys through the real window: Enter, Ctrl then comma, F2 from the list, and
+// characters that the file's code page cannot hold.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "FormFixture.h"
+
+using namespace kt;
+using namespace kt::test;
+
+class EditorKeysFixture : public FormFixture {
+  protected:
+    QTreeView* ListView1 = nullptr;
+    QLineEdit* edit1val = nullptr;
+    QLineEdit* edit3val1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+    Form1& Open() {
+        CopyDocumentation();
+        Form1& form = StartOnSample();
+        ListView1 = Find<QTreeView>("ListView1");
+        edit1val = Find<QLineEdit>("edit1val");
+        edit3val1 = Find<QLineEdit>("edit3val1");
+        Memo1 = Find<QPlainTextEdit>("Memo1");
+        return form;
+    }
+
+    void SelectSingle(const Text& caption, const QString& shown) {
+        Select("ListView1", RowOf(caption));
+        ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == shown; }));
+    }
+
+    static void TypeOver(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    // The editor field has the focus and shows text.
+    static bool Focused(QLineEdit* field, const QString& text) {
+        return QApplication::focusWidget() == field && field->text() == text;
+    }
+
+    // The same, the focus having come from another field: the caret at the start, nothing
+    // selected.
+    static bool FocusedAtStart(QLineEdit* field, const QString& text) {
+        return Focused(field, text) && field->cursorPosition() == 0 && !field->hasSelectedText();
+    }
+};
+
+TEST_F(EditorKeysFixture, EnterStoresTheValueAndMovesToTheNextRowsEditor) {
+    Form1& form = Open();
+    const int mass = RowOf("Mass");
+    SelectSingle("Mass", "0.82");
+    TypeOver(edit1val, "0.9");
+    QTest::keyClick(edit1val, Qt::Key_Return);
+    EXPECT_EQ(form.ListRows().GetRowSource(mass), "<Mass edit=\"yes\" group=\"0\">0.9</Mass>");
+    EXPECT_EQ(ListView1->currentIndex().row(), mass + 1);
+    ASSERT_TRUE(WaitFor([&] { return FocusedAtStart(edit3val1, "0"); }));
+
+    // The same from the first field of the multi-value panel.
+    TypeOver(edit3val1, "1");
+    QTest::keyClick(edit3val1, Qt::Key_Return);
+    EXPECT_EQ(form.ListRows().At(mass + 1).Value(), "1,-0.02,0.01");
+    EXPECT_EQ(ListView1->currentIndex().row(), mass + 2);
+    ASSERT_TRUE(WaitFor([&] { return Focused(edit3val1, "0.012"); }));
+
+    // From the multi-value panel into the single-value field of a write-protected row.
+    TypeOver(edit3val1, "0.02");
+    QTest::keyClick(edit3val1, Qt::Key_Return);
+    EXPECT_EQ(form.ListRows().At(mass + 2).Value(), "0.02,0.035,0.028");
+    ASSERT_TRUE(WaitFor([&] { return FocusedAtStart(edit1val, "0.64"); }));
+    EXPECT_TRUE(edit1val->isReadOnly());
+
+    // A group header row below is skipped.
+    const int gain = RowOf("PaddleGain");
+    ASSERT_EQ(form.ListRows().At(gain + 1).Caption, "- Heckrotor -");
+    SelectSingle("PaddleGain", "0.6");
+    TypeOver(edit1val, "0.7");
+    QTest::keyClick(edit1val, Qt::Key_Return);
+    EXPECT_EQ(form.ListRows().At(gain).Value(), "0.7");
+    EXPECT_EQ(ListView1->currentIndex().row(), gain + 2);
+    ASSERT_TRUE(WaitFor([&] { return Focused(edit1val, "0.06"); }));
+    EXPECT_TRUE(Find<QToolButton>("save_it")->isEnabled());
+}
+
+TEST_F(EditorKeysFixture, EnterMovesInFilterViewAndStopsAtItsLastRow) {
+    Form1& form = Open();
+    ChooseFilter(16);  // Sound: its header row and three elements
+    auto* filter = Find<QTreeView>("FilterView");
+    ASSERT_EQ(form.FilterRows().Count(), 4u);
+    Select("FilterView", 2);
+    ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == "0.8"; }));
+    TypeOver(edit1val, "0.5");
+    QTest::keyClick(edit1val, Qt::Key_Return);
+    EXPECT_EQ(form.ListRows().At(RowOf("SoundVolume")).Value(), "0.5");
+    EXPECT_EQ(filter->currentIndex().row(), 3);
+    ASSERT_TRUE(WaitFor([&] { return Focused(edit1val, "elektro"); }));
+
+    QTest::keyClick(edit1val, Qt::Key_Return);
+    QTest::qWait(150);
+    EXPECT_EQ(filter->currentIndex().row(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), edit1val);
+}
+
+TEST_F(EditorKeysFixture, CtrlThenCommaAdmitsOneComma) {
+    Open();
+    SelectSingle("Mass", "0.82");
+    edit1val->setFocus();
+    edit1val->end(false);
+    QTest::keyClicks(edit1val, ",");
+    EXPECT_EQ(edit1val->text(), "0.82");
+    QTest::keyClick(edit1val, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClicks(edit1val, ",,");
+    EXPECT_EQ(edit1val->text(), "0.82,");
+}
+
+TEST_F(EditorKeysFixture, F2MovesTheFocusIntoTheShownEditor) {
+    Open();
+    struct Case {
+        Text Caption;
+        const char* Panel;
+        QWidget* Expected;
+    };
+    const Case cases[] = {{"Mass", "edit1valpanel", edit1val},
+                          {"CenterOfGravity", "edit3valpanel", edit3val1},
+                          {"Description", "memopanel", Memo1},
+                          {"- Allgemeines -", "nothing_panel1", ListView1}};
+    for (const Case& c : cases) {
+        Select("ListView1", RowOf(c.Caption));
+        ASSERT_TRUE(WaitFor([&] {
+            return Find<QWidget>(c.Panel)->isVisible() &&
+                   Form->Editor().EditedRow == Form->Editor().SelectedRow;
+        })) << c.Caption;
+        ListView1->setFocus();
+        QTest::keyClick(ListView1, Qt::Key_F2);
+        EXPECT_EQ(QApplication::focusWidget(), c.Expected) << c.Caption;
+    }
+}
+
+TEST_F(EditorKeysFixture, ValuesLongerThanTheFieldLimitAreShownWhole) {
+    CopyDocumentation();
+    QDir().mkpath(ModelDir.path() + "/Long");
+    const std::string path = PathFromQString(ModelDir.path() + "/Long/Long.xml");
+    WriteBytes(path,
+               "<?xml version=\"1.0\"?>\r\n<project>\r\n"
+               "<ModelName edit=\"yes\">Falke 450 Sport</ModelName>\r\n"
+               "<Mass edit=\"yes\">0.000123456</Mass>\r\n"
+               "<CenterOfGravity edit=\"yes\">0.0123456789,0,-0.001234567</CenterOfGravity>\r\n"
+               "</project>\r\n");
+    Form1& form = Start({path});
+    ASSERT_TRUE(WaitFor([&] { return form.EditorFilledOnce(); }));
+    ListView1 = Find<QTreeView>("ListView1");
+    edit1val = Find<QLineEdit>("edit1val");
+    edit3val1 = Find<QLineEdit>("edit3val1");
+    auto* edit3val3 = Find<QLineEdit>("edit3val3");
+    const std::vector<std::string> before = RowTexts(form.ListRows());
+
+    // Visiting each field and leaving it changes nothing.
+    SelectSingle("ModelName", "Falke 450 Sport");
+    edit1val->setFocus();
+    SelectSingle("Mass", "0.000123456");
+    edit1val->setFocus();
+    Select("ListView1", RowOf("CenterOfGravity"));
+    ASSERT_TRUE(WaitFor([&] { return edit3val1->isVisible(); }));
+    EXPECT_EQ(edit3val1->text(), "0.0123456789");
+    EXPECT_EQ(edit3val3->text(), "-0.001234567");
+    edit3val3->setFocus();
+    ListView1->setFocus();
+    EXPECT_EQ(RowTexts(form.ListRows()), before);
+    EXPECT_EQ(form.ListRows().GetRowSource(RowOf("Mass")), "<Mass edit=\"yes\">0.000123456</Mass>");
+    EXPECT_FALSE(Find<QToolButton>("save_it")->isEnabled());
+}
+
+TEST_F(EditorKeysFixture, CharactersOutsideWindows1252AreRefused) {
+    Form1& form = Open();
+    auto* save_it = Find<QToolButton>("save_it");
+    const QString han(QChar(0x4E2D));
+    const Text refused =
+        "Diese Zeichen k\xF6nnen in der Datei (Windows-1252) nicht gespeichert werden";
+
+    // A text field takes the character, but leaving it stores nothing.
+    const int name = RowOf("ModelName");
+    const Text nameSource = form.ListRows().GetRowSource(name);
+    SelectSingle("ModelName", "Falke 450");
+    edit1val->setFocus();
+    edit1val->end(false);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, han);
+    QApplication::sendEvent(edit1val, &press);
+    ASSERT_EQ(edit1val->text(), "Falke 450" + han);
+    Dialogs.Messages.clear();
+    ListView1->setFocus();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].rfind(refused, 0), 0u) << Dialogs.Messages[0];
+    EXPECT_EQ(form.ListRows().GetRowSource(name), nameSource);
+    EXPECT_EQ(form.ListRows().At(name).Value(), "Falke 450");
+    EXPECT_FALSE(save_it->isEnabled());
+
+    // A number field does not even take it.
+    SelectSingle("Mass", "0.82");
+    edit1val->setFocus();
+    QKeyEvent again(QEvent::KeyPress, 0, Qt::NoModifier, han);
+    QApplication::sendEvent(edit1val, &again);
+    EXPECT_EQ(edit1val->text(), "0.82");
+
+    // Text put into the memo some other way is refused when the field is left.
+    const int description = RowOf("Description");
+    const Text descriptionSource = form.ListRows().GetRowSource(description);
+    Select("ListView1", description);
+    ASSERT_TRUE(WaitFor([&] { return Memo1->isVisible(); }));
+    Memo1->setFocus();
+    Memo1->setPlainText("Neu " + han);
+    Dialogs.Messages.clear();
+    ListView1->setFocus();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].rfind(refused, 0), 0u);
+    EXPECT_EQ(form.ListRows().GetRowSource(description), descriptionSource);
+    EXPECT_FALSE(save_it->isEnabled());
+}
