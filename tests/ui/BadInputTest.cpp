@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
@@ -723,5 +724,24 @@ TEST_F(BadInput, AMissingMaterialFileIsStillHandedToTheTextEditor) {
     Form->findChild<QAction*>("Mainrotormtl1")->trigger();
     ASSERT_EQ(Starter.Started.size(), 2u);
     EXPECT_EQ(Starter.Started[1].Arguments, std::vector<std::string>{"mainrotor.mtl"});
+    ExpectTheEditorGoesOn("0.9");
+}
+
+// Form1 fault, reported: de_enClick changes GermanUi, then the settings write raises and the
+// rest of the switch (texts, documentation, FilterBox) is skipped, so the window runs with
+// GermanUi false but every text German. Either outcome is sound, as long as it is whole.
+TEST_F(BadInput, DISABLED_ALanguageSwitchWhoseSettingCannotBeStoredLeavesOneLanguage) {
+    fs::create_directory(IniPathHere());
+    StartAndOpenSample();
+    Dialogs.Answers.push_back(true);  // "language english?" Yes
+    QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
+    EXPECT_EQ(Dialogs.Messages,
+              std::vector<Text>{"In " + IniPathHere() + " kann nicht geschrieben werden"});
+    const bool german = Form->GermanUi();
+    EXPECT_EQ(Find<QComboBox>("FilterBox")->itemText(0).toStdString(),
+              german ? "keinen Filter aktiv" : "no filter active");
+    EXPECT_EQ(Find<QComboBox>("Suchen")->currentText().toStdString(),
+              german ? "neuer Suchbegriff" : "new search string");
+    EXPECT_FALSE(Form->Busy());
     ExpectTheEditorGoesOn("0.9");
 }
