@@ -1,0 +1,227 @@
+// The tool bar through the real window: new colour and texture elements, material files, the
+// folder and the parameter file in external programs, the language switch and the version box.
+
+#include <QAction>
+#include <QBrush>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "FormFixture.h"
+#include "platform/IniFile.h"
+
+using namespace kt;
+using namespace kt::test;
+
+class ToolsFixture : public FormFixture {
+  protected:
+    QToolButton* save_it = nullptr;
+    QLineEdit* edit1val = nullptr;
+
+    Form1& Open() {
+        CopyDocumentation();
+        Form1& form = StartOnSample();
+        save_it = Find<QToolButton>("save_it");
+        edit1val = Find<QLineEdit>("edit1val");
+        return form;
+    }
+
+    void EditSingle(int row, const QString& shown, const QString& value) {
+        Select("ListView1", row);
+        ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == shown; }));
+        edit1val->setFocus();
+        edit1val->selectAll();
+        QTest::keyClicks(edit1val, value);
+        Find<QTreeView>("ListView1")->setFocus();
+    }
+
+    // The tool-bar button opens its menu (last in a test: the offscreen popup keeps the
+    // activation from the main window).
+    void ExpectMenuFrom(const char* button, const char* menu) {
+        QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton);
+        auto* m = Find<QMenu>(menu);
+        EXPECT_TRUE(WaitFor([&] { return m->isVisible(); })) << menu;
+        m->hide();
+    }
+};
+
+TEST_F(ToolsFixture, NewElementsAreInsertedAboveTheFirstHeaderFromRow10AndSavedOnceEdited) {
+    Form1& form = Open();
+    const int header = RowOf("- Allgemeines -");  // "- Visuelle Darstellung -" lies above row 10
+    ASSERT_GE(header, 10);
+    ASSERT_LT(RowOf("- Visuelle Darstellung -"), 10);
+    const auto selected = form.Editor().SelectedRow;
+
+    for (const char* item : {"Coloshape1", "Color1", "extureShape1", "exture1"}) {
+        Find<QAction>(item)->trigger();
+    }
+    const char* sources[] = {
+        "<ColorShape edit=\"yes\" group=\"0\" color=\"0\">ColorShape</ColorShape>",
+        "<Color edit=\"yes\" group=\"0\">Color</Color>",
+        "<TextureShape edit=\"yes\" group=\"0\" texture=\"0\">TextureShape</TextureShape>",
+        "<Texture edit=\"yes\" group=\"0\">Texture</Texture>"};
+    const char* names[] = {"ColorShape", "Color", "TextureShape", "Texture"};
+    auto* list = Find<QTreeView>("ListView1");
+    for (int k = 0; k < 4; ++k) {
+        const Row& r = form.ListRows().At(header + k);
+        EXPECT_EQ(r.Caption, names[k]);
+        EXPECT_EQ(r.Value(), names[k]);
+        EXPECT_EQ(r.Mark(), "new");
+        EXPECT_TRUE(r.Checked);
+        EXPECT_EQ(form.ListRows().GetRowSource(header + k), sources[k]);
+        EXPECT_EQ(
+            list->model()->index(header + k, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+            QColor(255, 128, 128));
+    }
+    EXPECT_EQ(form.ListRows().At(header + 4).Caption, "- Allgemeines -");
+    EXPECT_FALSE(save_it->isEnabled());
+    EXPECT_EQ(form.Editor().SelectedRow, selected);
+
+    // Not written by a save until edited.
+    EditSingle(RowOf("Mass"), "0.82", "0.9");
+    QTest::mouseClick(save_it, Qt::LeftButton);
+    std::string saved = ReadBytes(SamplePath());
+    ASSERT_NE(saved.find("<Mass edit=\"yes\" group=\"0\">0.9</Mass>"), std::string::npos);
+    EXPECT_EQ(saved.find("group=\"0\" color=\"0\""), std::string::npos);
+    EXPECT_EQ(saved.find("<Texture edit=\"yes\" group=\"0\">"), std::string::npos);
+
+    // Once edited, the element is written at its place in the table.
+    EditSingle(header + 3, "Texture", "wood.bmp");
+    EXPECT_EQ(form.ListRows().At(header + 3).Mark(), "");
+    EXPECT_TRUE(save_it->isEnabled());
+    QTest::mouseClick(save_it, Qt::LeftButton);
+    saved = ReadBytes(SamplePath());
+    EXPECT_NE(saved.find("</Visual>\r\n<Texture edit=\"yes\" group=\"0\">wood.bmp</Texture>\r\n"
+                         "<Description"),
+              std::string::npos);
+    EXPECT_EQ(saved.find("ColorShape</ColorShape>"), std::string::npos);
+
+    ExpectMenuFrom("new_element", "PopupMenu2");
+}
+
+TEST_F(ToolsFixture, ExternalProgramsGetTheMaterialFilesTheFolderAndTheFile) {
+    if (!RunningOnLinux()) {
+        GTEST_SKIP() << "the Linux programs are used only where /bin/bash exists";
+    }
+    Open();
+    const std::string folder = PathFromQString(ModelDir.path()) + "/Falke/";
+    for (const char* item : {"Modelmtl1", "Mainrotormtl1", "ailrotormtl1", "Ordner1"}) {
+        Find<QAction>(item)->trigger();
+    }
+    QTest::mouseClick(Find<QToolButton>("show_editor"), Qt::LeftButton);
+    const std::vector<ProgramStart> expected = {
+        {"open", "/usr/bin/gedit", {"falke.mtl"}, folder},
+        {"open", "/usr/bin/gedit", {"mainrotor.mtl"}, folder},
+        {"open", "/usr/bin/gedit", {"tailrotor.mtl"}, folder},
+        {"", "/usr/bin/nautilus", {folder + "/"}, folder + "/"},
+        {"open", "/usr/bin/gedit", {"Falke.xml"}, folder}};
+    ASSERT_EQ(Starter.Started.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(Starter.Started[i], expected[i])
+            << i << " " << Starter.Started[i].Program << " " << Starter.Started[i].WorkingDirectory;
+    }
+
+    // A part without a geometry file starts nothing and says nothing.
+    ASSERT_TRUE(QFile::remove(ModelDir.path() + "/Falke/Tailrotor.obj"));
+    Dialogs.Messages.clear();
+    Find<QAction>("ailrotormtl1")->trigger();
+    EXPECT_EQ(Starter.Started.size(), expected.size());
+    EXPECT_TRUE(Dialogs.Messages.empty());
+
+    ExpectMenuFrom("ModellEdit", "PopupMaterial");
+}
+
+TEST_F(ToolsFixture, LanguageSwitchInBothDirections) {
+    Form1& form = Open();
+    QTest::mouseClick(Find<QToolButton>("ex_ein_aus"), Qt::LeftButton);
+    ASSERT_TRUE(form.ExpertMode());
+    const std::vector<std::string> table = RowTexts(form.ListRows());
+    auto* box = Find<QComboBox>("FilterBox");
+    auto* suchen = Find<QComboBox>("Suchen");
+    auto* de_en = Find<QPushButton>("de_en");
+    const auto language = [&] { return IniFile(IniPath()).ReadString("Appl", "language", "-"); };
+
+    Dialogs.Answers = {true};
+    QTest::mouseClick(de_en, Qt::LeftButton);
+    EXPECT_EQ(Dialogs.Questions.back(), "language english?");
+    EXPECT_FALSE(form.GermanUi());
+    EXPECT_EQ(language(), "0");
+    EXPECT_EQ(box->itemText(0), "no filter active");
+    EXPECT_EQ(box->itemText(1), "visual appearance");
+    EXPECT_EQ(box->itemText(2), "General");
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(suchen->itemText(0), "new search string");
+    EXPECT_EQ(suchen->itemText(1), "stop searching");
+    EXPECT_EQ(suchen->currentText(), "new search string");
+    EXPECT_EQ(Find<QAction>("Ordner1")->text(), "Folder");
+    EXPECT_EQ(Find<QToolButton>("new_element")->toolTip(), "new texture or color element");
+    EXPECT_EQ(Find<QToolButton>("ModellEdit")->toolTip(), "edit material files");
+    EXPECT_EQ(Find<QToolButton>("ex_ein_aus")->toolTip(),
+              "turn on/off expert mode. Writeprotection only can be changed in expert mode!");
+    // The table keeps its rows and German header rows; expert mode stays on.
+    EXPECT_EQ(RowTexts(form.ListRows()), table);
+    EXPECT_TRUE(form.ExpertMode());
+    EXPECT_EQ(Find<QToolButton>("ex_ein_aus")->icon().cacheKey(),
+              Find<QToolButton>("ex_ein")->icon().cacheKey());
+    // An English group name finds no German header row.
+    ChooseFilter(2);
+    EXPECT_TRUE(Find<QTreeView>("FilterView")->isVisible());
+    EXPECT_EQ(form.FilterRows().Count(), 0u);
+
+    // The version text is the same in both languages.
+    QTest::mouseClick(Find<QToolButton>("Info"), Qt::LeftButton);
+    EXPECT_EQ(Dialogs.Messages.back(), "Version 1.1 vom 28.M\xE4rz 2010, incl. Anpassung Kovan V3");
+
+    Dialogs.Answers = {false};
+    QTest::mouseClick(de_en, Qt::LeftButton);
+    EXPECT_TRUE(form.GermanUi());
+    EXPECT_EQ(language(), "1");
+    EXPECT_EQ(box->itemText(0), "keinen Filter aktiv");
+    EXPECT_EQ(box->itemText(1), "Visuelle Darstellung");
+    EXPECT_EQ(box->itemText(2), "Allgemeines");
+    EXPECT_EQ(suchen->itemText(0), "neuer Suchbegriff");
+    EXPECT_EQ(suchen->itemText(1), "suchen aus");
+    EXPECT_EQ(suchen->currentText(), "neuer Suchbegriff");
+    EXPECT_EQ(Find<QAction>("Ordner1")->text(), "Ordner");
+    EXPECT_EQ(Find<QToolButton>("new_element")->toolTip(), "neues Textur oder Color Element");
+    EXPECT_EQ(Find<QToolButton>("ModellEdit")->toolTip(), "Material Dateien bearbeiten");
+    EXPECT_EQ(RowTexts(form.ListRows()), table);
+    ChooseFilter(2);
+    EXPECT_EQ(form.FilterRows().At(0).Caption, "- Allgemeines -");
+
+    QTest::mouseClick(Find<QToolButton>("Info"), Qt::LeftButton);
+    EXPECT_EQ(Dialogs.Messages.back(), "Version 1.1 vom 28.M\xE4rz 2010, incl. Anpassung Kovan V3");
+}
+
+TEST_F(ToolsFixture, LanguageSwitchWithoutDocumentationKeepsTheDesignedFilterList) {
+    Form1& form = Start({});
+    auto* box = Find<QComboBox>("FilterBox");
+    QStringList designed;
+    for (int i = 0; i < box->count(); ++i) {
+        designed << box->itemText(i);
+    }
+    ASSERT_EQ(designed.size(), 17);
+    EXPECT_EQ(designed[0], "keinen Filter   ");
+
+    Dialogs.Answers = {true};
+    QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
+    EXPECT_FALSE(form.GermanUi());
+    EXPECT_EQ(IniFile(IniPath()).ReadString("Appl", "language", "-"), "0");
+    EXPECT_EQ(Find<QComboBox>("Suchen")->currentText(), "new search string");
+    EXPECT_EQ(Find<QAction>("Ordner1")->text(), "Folder");
+    QStringList after;
+    for (int i = 0; i < box->count(); ++i) {
+        after << box->itemText(i);
+    }
+    EXPECT_EQ(after, designed);
+
+    Dialogs.Answers = {false};
+    QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
+    EXPECT_TRUE(form.GermanUi());
+    EXPECT_EQ(IniFile(IniPath()).ReadString("Appl", "language", "-"), "1");
+    EXPECT_EQ(Find<QComboBox>("Suchen")->currentText(), "neuer Suchbegriff");
+    EXPECT_EQ(box->count(), 17);
+    EXPECT_EQ(box->itemText(0), "keinen Filter   ");
+}
