@@ -133,8 +133,10 @@ void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
             v += "\r\n";
         }
         row.SetValue(v + text);
-        table.SetRowSource(*state.LastReadRow,
-                           table.GetRowSource(*state.LastReadRow) + "\r\n" + line);
+        // Appended in place: copying the whole source for every further line would make a
+        // long multi-line element load in quadratic time.
+        table.AppendRowSource(*state.LastReadRow, "\r\n");
+        table.AppendRowSource(*state.LastReadRow, line);
         while (StartsWith(row.Caption, "-")) {
             row.Caption = Copy(row.Caption, 2, 100);
         }

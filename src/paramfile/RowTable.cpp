@@ -68,6 +68,13 @@ void RowTable::SetRowSource(std::size_t i, Text source) {
     source_[i] = std::move(source);
 }
 
+void RowTable::AppendRowSource(std::size_t i, std::string_view text) {
+    if (i >= kMaxRows) {
+        throw RangeError();
+    }
+    source_[i] += text;
+}
+
 void RowTable::CheckFull() const {
     if (rows_.size() >= kMaxRows) {
         throw TableFullError(TableFullMessage());

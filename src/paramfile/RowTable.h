@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/MessageSink.h"
@@ -50,6 +51,8 @@ public:
     // The row source in slot i (raises RangeError for a slot above 700).
     const Text& GetRowSource(std::size_t i) const;
     void SetRowSource(std::size_t i, Text source);
+    // Appends text to the row source in slot i, in place (RangeError for a slot above 700).
+    void AppendRowSource(std::size_t i, std::string_view text);
 
     // Appends a row with the given texts (no row source change); raises TableFullError when
     // the table already holds kMaxRows rows. Returns its position.
