@@ -25,11 +25,10 @@ void QtFileStore::WriteAllAtomically(const std::string& path, const std::string&
     const qint64 written = file.write(bytes.data(), size);
     if (written != size) {
         // A write cut short without an error (a file size limit) leaves no error text.
-        const std::string reason =
-            written >= 0 && file.error() == QFileDevice::NoError
-                ? "nur " + std::to_string(written) + " von " + std::to_string(size) +
-                      " Bytes geschrieben"
-                : FromQStringLossy(file.errorString());
+        const std::string reason = written >= 0 && file.error() == QFileDevice::NoError
+                                       ? "nur " + std::to_string(written) + " von " +
+                                             std::to_string(size) + " Bytes geschrieben"
+                                       : FromQStringLossy(file.errorString());
         file.cancelWriting();
         throw InOutError(reason);
     }
