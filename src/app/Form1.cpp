@@ -491,7 +491,8 @@ void Form1::FormActivate() {
             folder = cut == Text::npos ? Text() : folder.substr(0, cut);
         }
         const char sep = Contains(openFileName_, "\\") ? '\\' : '/';
-        appIni_->WriteString("Kovan", "ModelPath", folder + sep);
+        // Settings that cannot be written are reported; the file the user found opens anyway.
+        Guarded([&] { appIni_->WriteString("Kovan", "ModelPath", folder + sep); });
     }
     open_it->hide();
     open_itClick(false);

@@ -50,8 +50,10 @@ void Form1::show_editorClick() { starter_->Start(ParameterFileStart(openFileName
 
 void Form1::de_enClick() {
     germanUi_ = !AskYesNo(*dialogs_, "language english");
-    appIni_->WriteBool("Appl", "language", germanUi_);
+    // The window takes the new language before the setting is stored: settings that cannot be
+    // written must not leave it speaking the old language while GermanUi holds the new one.
     FormCreate(false);
+    appIni_->WriteBool("Appl", "language", germanUi_);
 }
 
 void Form1::InfoClick() {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -265,4 +266,32 @@ TEST_F(SettingsFixture, CancelledOrWrongSearchClosesTheWindow) {
         EXPECT_EQ(Ini("Kovan", "modelpath"), "<none>");
         Discard();
     }
+}
+
+TEST_F(SettingsFixture, LanguageSwitchWithSettingsThatCannotBeWrittenStillSwitches) {
+    ASSERT_TRUE(QDir().mkpath(PathToQString(IniPath())));
+    CopyDocumentation();
+    Form1& form = StartOnSample();
+    Dialogs.Messages.clear();
+    Dialogs.Answers = {true};
+    QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
+    EXPECT_EQ(Dialogs.Messages,
+              std::vector<Text>{"In " + IniPath() + " kann nicht geschrieben werden"});
+    // The window speaks the language it now holds, in every part.
+    EXPECT_FALSE(form.GermanUi());
+    EXPECT_EQ(Find<QComboBox>("FilterBox")->itemText(0), "no filter active");
+    EXPECT_EQ(Find<QComboBox>("Suchen")->currentText(), "new search string");
+    EXPECT_EQ(Find<QAction>("Ordner1")->text(), "Folder");
+}
+
+TEST_F(SettingsFixture, FoundModelFileOpensEvenWhenItsFolderCannotBeRemembered) {
+    ASSERT_TRUE(QDir().mkpath(PathToQString(IniPath())));
+    CopyDocumentation();
+    CopySample();
+    Dialogs.FileNames = {PathToQString(SamplePath())};
+    Form1& form = Start({"Falke"});
+    ASSERT_TRUE(WaitFor([&] { return form.EditorFilledOnce(); }));
+    EXPECT_EQ(form.OpenFileName(), SamplePath());
+    EXPECT_GT(form.ListRows().Count(), 90u);
+    EXPECT_EQ(Dialogs.Messages.front(), "In " + IniPath() + " kann nicht geschrieben werden");
 }
