@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -24,11 +26,17 @@ QColor TextColour(QTreeView* view, int row) {
     return view->model()->index(row, 0).data(Qt::ForegroundRole).value<QBrush>().color();
 }
 
-// A click on a row's check box, as the view's delegate passes it to the model.
+// A mouse click on a row's check box.
 void ClickCheckBox(QTreeView* view, int row) {
     const QModelIndex index = view->model()->index(row, 0);
-    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    view->model()->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    view->scrollTo(index);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(index);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
 }
 
 }  // namespace
@@ -89,7 +97,10 @@ TEST_F(FilterFixture, GroupFilterShowsOneGroupAndEditsReachTheFullTable) {
 
     // Outside expert mode a click on a check box is undone and changes nothing else.
     const Text massSource = form.ListRows().GetRowSource(mass);
+    const int current = FilterView->currentIndex().row();
     ClickCheckBox(FilterView, 1);
+    ASSERT_EQ(form.Editor().SelectedRow, (RowRef{ViewKind::Filter, form.FilterRows().At(1).Id}));
+    EXPECT_EQ(FilterView->currentIndex().row(), current);  // the selection does not move
     EXPECT_TRUE(form.FilterRows().At(1).Checked);
     EXPECT_EQ(form.ListRows().GetRowSource(mass), massSource);
     EXPECT_FALSE(save_it->isEnabled());
@@ -201,11 +212,16 @@ TEST_F(SearchFixture, ConfirmedSearchShowsHitsUnderTheirHeadingsAndEditsReachThe
     Form1& form = Open();
     const int radius = RowOf("MainRotorRadius");
     ChooseFilter(3);  // a search replaces a group filter and leaves FilterBox on entry 0
+    Select("FilterView", 1);
+    ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == "0.82"; }));
     Dialogs.Answers = {true};
     TypeSearch("rotor");
     ASSERT_TRUE(WaitForQuestions(1));
     EXPECT_EQ(Dialogs.Questions, std::vector<Text>{"Nach \"rotor\" suchen?"});
     EXPECT_TRUE(FilterView->isVisible());
+    // The editor filled for a row of the old FilterView is emptied: nothing can be written
+    // back to a row that the refill removed.
+    EXPECT_TRUE(EditorEmpty());
     EXPECT_EQ(Find<QComboBox>("FilterBox")->currentIndex(), 0);
     ASSERT_EQ(form.SearchList().size(), 3u);
     EXPECT_EQ(form.SearchList()[2], "rotor");

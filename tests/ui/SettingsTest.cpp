@@ -221,9 +221,12 @@ TEST_F(SettingsFixture, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillC
 TEST_F(SettingsFixture, ModelNameOpensTheModelsFileInTheModelFolder) {
     CopyDocumentation();
     CopySample();
-    WriteIni("[Kovan]\r\nmodelpath=" + PathFromQString(ModelDir.path()) + "/\r\n");
+    WriteIni("[Kovan]\r\nmodelpath=" + PathFromQString(ModelDir.path()) +
+             "/\r\n[appl]\r\ndebug=1\r\n");
     Form1& form = Start({"Falke,xyz"});
     ASSERT_TRUE(WaitFor([&] { return form.EditorFilledOnce(); }));
+    ASSERT_FALSE(Dialogs.Messages.empty());
+    EXPECT_EQ(Dialogs.Messages.front(), "param1:Falke,xyz\r\nparam2:");
     EXPECT_EQ(form.OpenFileName(), SamplePath());
     EXPECT_EQ(form.ParamFileName(), "Falke.xml");
     EXPECT_GT(form.ListRows().Count(), 90u);
