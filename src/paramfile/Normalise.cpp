@@ -90,23 +90,21 @@ std::size_t FindRowFrom(const RowTable& table, const Text& key, std::size_t star
 }
 
 void MoveRowAfter(RowTable& table, std::size_t from, std::size_t after, bool& orderChanged,
-                  MessageSink& sink) {
-    const Row moved = table.At(from);
+                  MessageSink& /*sink*/) {
+    table.At(from);
     table.At(after);
     // Where the row goes once it has been taken out: behind the row that stood at after.
     const std::size_t target = from >= after ? after + 1 : after;
     if (target > table.Count() - 1) {
         return;  // the last row has no row below it to change places with
     }
-    const Text source = table.GetRowSource(from);
-    table.DeleteRow(from);
+    // Taken out and inserted again in one step; the row keeps caption, value and check box,
+    // and its value entries become the value and the mark "pos".
+    table.ReinsertRow(from, target);
     orderChanged = true;
-    const auto inserted = table.InsertRow(sink, target, moved.Caption, moved.Value(), source);
-    if (inserted) {
-        Row& row = table.At(*inserted);
-        row.SetMark("pos");
-        row.Checked = moved.Checked;
-    }
+    Row& row = table.At(target);
+    row.SubItems.resize(2);
+    row.SubItems[1] = "pos";
 }
 
 void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChanged,

@@ -1,5 +1,7 @@
 #include "paramfile/RowTable.h"
 
+#include <algorithm>
+
 #include "app/Ttunit.h"
 #include "platform/Errors.h"
 
@@ -13,6 +15,19 @@ const Text kEmpty;
 std::uint32_t NextRowId() {
     static std::uint32_t next = 0;
     return ++next;
+}
+
+// Moves the item at from to to, shifting the items between by one place: one move per item,
+// where std::rotate would swap each of them.
+template <class It>
+void MoveItem(It items, std::size_t from, std::size_t to) {
+    auto moving = std::move(items[from]);
+    if (from > to) {
+        std::move_backward(items + to, items + from, items + from + 1);
+    } else {
+        std::move(items + from + 1, items + to + 1, items + from);
+    }
+    items[to] = std::move(moving);
 }
 }  // namespace
 
@@ -35,15 +50,9 @@ void Row::SetMark(const Text& mark) {
     SubItems[1] = mark;
 }
 
-Row& RowTable::At(std::size_t i) {
-    if (i >= rows_.size()) {
-        throw RangeError("List index out of bounds (" + DecimalText(static_cast<long long>(i)) +
-                         ")");
-    }
-    return rows_[i];
+void RowTable::ThrowIndexError(std::size_t i) {
+    throw RangeError("List index out of bounds (" + DecimalText(static_cast<long long>(i)) + ")");
 }
-
-const Row& RowTable::At(std::size_t i) const { return const_cast<RowTable*>(this)->At(i); }
 
 std::optional<std::size_t> RowTable::IndexOfId(std::uint32_t id) const {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -128,6 +137,16 @@ void RowTable::DeleteRow(std::size_t i) {
         source_[p] = std::move(source_[p + 1]);
     }
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void RowTable::ReinsertRow(std::size_t from, std::size_t to) {
+    At(from);
+    At(to);
+    if (from != to) {
+        MoveItem(rows_.begin(), from, to);
+        MoveItem(source_.begin(), from, to);
+    }
+    rows_[to].Id = NextRowId();
 }
 
 Text DepthPrefix(int depth) {

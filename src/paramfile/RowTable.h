@@ -42,8 +42,13 @@ public:
     bool Empty() const { return rows_.empty(); }
 
     // Row at position i; raises RangeError outside the table.
-    Row& At(std::size_t i);
-    const Row& At(std::size_t i) const;
+    Row& At(std::size_t i) {
+        if (i >= rows_.size()) {
+            ThrowIndexError(i);
+        }
+        return rows_[i];
+    }
+    const Row& At(std::size_t i) const { return const_cast<RowTable*>(this)->At(i); }
 
     // Position of the row with this id, or none when it is no longer in the table.
     std::optional<std::size_t> IndexOfId(std::uint32_t id) const;
@@ -68,6 +73,12 @@ public:
     // Removes row i; the row sources behind it move down one slot.
     void DeleteRow(std::size_t i);
 
+    // Takes row from out and puts it back at position to (counted after the removal), with its
+    // row source, as DeleteRow followed by an insertion would: the rows and sources between
+    // move by one, those outside stay, and the row gets a new id like every inserted row.
+    // RangeError when from or to is not a row.
+    void ReinsertRow(std::size_t from, std::size_t to);
+
     // Removes all rows; the source slots keep their text (nothing reads it).
     void Clear() { rows_.clear(); }
 
@@ -76,6 +87,7 @@ public:
 
 private:
     void CheckFull() const;
+    [[noreturn]] static void ThrowIndexError(std::size_t i);
 
     std::vector<Row> rows_;
     std::array<Text, kMaxRows> source_{};

@@ -112,12 +112,16 @@ TEST(FindRowFrom, MatchesLowerCaseCaptionFromStart) {
 TEST(MoveRowAfter, MovesRowWithSourceMarkAndCheckBox) {
     RowTable t = MakeTable({"a", "b", "c", "d", "e"});
     t.At(3).Checked = true;
+    const std::uint32_t idB = t.At(1).Id;
+    const std::uint32_t idD = t.At(3).Id;
     RecordingSink sink;
     bool changed = false;
     MoveRowAfter(t, 3, 0, changed, sink);
     EXPECT_EQ(Captions(t), (std::vector<Text>{"a", "d", "b", "c", "e"}));
     EXPECT_EQ(Marks(t), (std::vector<Text>{"", "pos", "", "", ""}));
     EXPECT_TRUE(t.At(1).Checked);
+    EXPECT_EQ(t.At(2).Id, idB);  // the rows it passed stay the same rows
+    EXPECT_NE(t.At(1).Id, idD);  // the moved row counts as inserted anew
     EXPECT_TRUE(changed);
     ExpectRowsIntact(t);
 
