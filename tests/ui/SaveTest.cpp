@@ -1,6 +1,7 @@
 // Saving through the real window: Ctrl+S and the save button, the backup copy, a value still
 // being typed, a failed write and the faces conversion.
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -229,4 +230,55 @@ TEST_F(SaveFixture, FacesListIsConvertedAndTheFileOpenedAgain) {
     EXPECT_EQ(faces, 2);
     EXPECT_EQ(form.ListRows().At(RowOf("Mass")).Value(), "0.9");
     EXPECT_FALSE(save_it->isEnabled());
+}
+
+TEST_F(SaveFixture, OpenButtonReplacesTheDocumentAndResetsTheViews) {
+    CopyDocumentation();
+    CopySample();
+    Form1& form = Start({});
+    auto* open_it = Find<QToolButton>("open_it");
+    save_it = Find<QToolButton>("save_it");
+    edit1val = Find<QLineEdit>("edit1val");
+    EXPECT_FALSE(save_it->isVisible());
+    EXPECT_FALSE(Find<QComboBox>("FilterBox")->isEnabled());
+
+    // A cancelled dialog opens nothing.
+    Dialogs.FileNames = {std::nullopt};
+    QTest::mouseClick(open_it, Qt::LeftButton);
+    EXPECT_EQ(form.ListRows().Count(), 0u);
+
+    Dialogs.FileNames = {PathToQString(SamplePath())};
+    QTest::mouseClick(open_it, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return form.EditorFilledOnce(); }));
+    EXPECT_EQ(form.windowTitle(), "Kovan Tavi  ...Falke...");
+    EXPECT_TRUE(open_it->isVisible());
+    EXPECT_TRUE(save_it->isVisible());
+    EXPECT_TRUE(Find<QComboBox>("FilterBox")->isEnabled());
+    EXPECT_TRUE(Find<QComboBox>("Suchen")->isEnabled());
+
+    // An unsaved edit, expert mode and a group filter: opening another file starts afresh,
+    // except for expert mode.
+    TypeInto("Mass", "0.82", "0.9");
+    Leave();
+    QTest::mouseClick(Find<QToolButton>("ex_ein_aus"), Qt::LeftButton);
+    ChooseFilter(3);
+    QDir().mkpath(ModelDir.path() + "/Small");
+    const std::string small = PathFromQString(ModelDir.path() + "/Small/Small.xml");
+    WriteBytes(small,
+               "<?xml version=\"1.0\"?>\r\n<project>\r\n"
+               "<Mass edit=\"yes\" group=\"0\">1.5</Mass>\r\n</project>\r\n");
+    Dialogs.FileNames = {PathToQString(small)};
+    QTest::mouseClick(open_it, Qt::LeftButton);
+    EXPECT_EQ(form.OpenFileName(), small);
+    EXPECT_EQ(form.windowTitle(), "Kovan Tavi  ...Small...");
+    EXPECT_TRUE(Find<QTreeView>("ListView1")->isVisible());
+    EXPECT_FALSE(Find<QTreeView>("FilterView")->isVisible());
+    EXPECT_EQ(form.FilterRows().Count(), 0u);
+    EXPECT_EQ(Find<QComboBox>("FilterBox")->currentIndex(), 0);
+    EXPECT_FALSE(save_it->isEnabled());
+    EXPECT_TRUE(form.ExpertMode());
+    EXPECT_EQ(form.ListRows().At(RowOf("Mass")).Value(), "1.5");
+    // The edit of the first file was never saved.
+    EXPECT_NE(ReadBytes(SamplePath()).find("<Mass edit=\"yes\" group=\"0\">0.82</Mass>"),
+              std::string::npos);
 }
