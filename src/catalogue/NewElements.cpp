@@ -1,5 +1,7 @@
 #include "catalogue/NewElements.h"
 
+#include <unordered_set>
+
 #include "app/Ttunit.h"
 
 namespace kt {
@@ -59,6 +61,16 @@ void InsertNewElement(RowTable& table, const Text& group, const Text& name, Mess
 
 bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, bool germanUi,
                            MessageSink& sink) {
+    // The element-present test for every catalogue entry, with the captions lower-cased once:
+    // the lower-case captions of the rows from index 2 on, kept up to date as rows go in.
+    std::unordered_set<Text> present;
+    const auto collect = [&] {
+        present.clear();
+        for (std::size_t p = 2; p < table.Count(); ++p) {
+            present.insert(LowerAscii(table.At(p).Caption));
+        }
+    };
+    collect();
     bool added = false;
     Text group = FirstGroupTitle(germanUi);
     for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
@@ -70,9 +82,17 @@ bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, bool ger
         }
         const Text name = Copy(head, 2, 100);
         // An element the documentation shows as an empty element is never added.
-        if (!name.empty() && !Contains(entry, " />") && !ElementPresent(table, name)) {
+        if (!name.empty() && !Contains(entry, " />") && present.count(LowerAscii(name)) == 0) {
+            const std::size_t before = table.Count();
             InsertNewElement(table, group, name, sink);
             added = true;
+            // A table of three rows or more takes the new row at index 2 or later, behind the
+            // rows it already had there; a smaller one may push a row up to index 2.
+            if (before >= 3 && table.Count() > before) {
+                present.insert(LowerAscii(name));
+            } else {
+                collect();
+            }
         }
     }
     return added;

@@ -167,6 +167,12 @@ TEST(NewElements, EmptyTableGetsRowsInsteadOfFatalError) {
     EXPECT_EQ(Captions(doc->Table), std::vector<Text>{"Motor"});
 }
 
+TEST(NewElements, RowPushedUpToIndexTwoCountsAsPresent) {
+    // Alpha goes in before the last row and pushes Beta from row 1 to row 2, where it counts.
+    Synced s({"?xml", "Beta"}, {"<Alpha>", "<Beta>"});
+    EXPECT_EQ(Captions(s.table), (std::vector<Text>{"?xml", "Alpha", "Beta"}));
+}
+
 TEST(NewElements, OpenPipelineOnSmallFile) {
     Catalogue catalogue;
     std::vector<Text> filterBox;
