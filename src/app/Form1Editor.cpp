@@ -339,8 +339,15 @@ bool Form1::edit3val1KeyPress(QWidget* field, QChar c) {
     Text fieldText;
     int selectionStart = 0;
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        fieldText = FromQStringLossy(line->text());
-        selectionStart = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        // The typed character replaces the selection: a "-" or "." typed over a selected value
+        // is judged by the text without it, so typing -4 over a selected -3 gives -4, not 4.
+        QString text = line->text();
+        selectionStart = line->cursorPosition();
+        if (line->hasSelectedText()) {
+            selectionStart = line->selectionStart();
+            text.remove(selectionStart, line->selectedText().size());
+        }
+        fieldText = FromQStringLossy(text);
     }
     return AcceptKey((*bytes)[0], extraKeyChars_, commaArmed_, fieldText, selectionStart);
 }

@@ -221,3 +221,28 @@ TEST_F(EditorKeysFixture, CharactersOutsideWindows1252AreRefused) {
     EXPECT_EQ(form.ListRows().GetRowSource(description), descriptionSource);
     EXPECT_FALSE(save_it->isEnabled());
 }
+
+TEST_F(EditorKeysFixture, MinusAndPointAreJudgedByTheTextThatTypingLeaves) {
+    Form1& form = Open();
+    const int pitch = RowOf("CollectivePitch");
+    Select("ListView1", pitch);
+    ASSERT_TRUE(WaitFor([&] { return edit3val1->isVisible() && edit3val1->text() == "-3"; }));
+    auto* second = Find<QLineEdit>("edit3val2");
+
+    // Typed over the selected value, the sign and the point are the new value's own.
+    TypeOver(edit3val1, "-4.5");
+    EXPECT_EQ(edit3val1->text(), "-4.5");
+    TypeOver(second, ".5");
+    EXPECT_EQ(second->text(), ".5");
+    // Without a selection the rules stay: one "-", only in front; one ".".
+    QTest::keyClicks(second, "-.1");
+    EXPECT_EQ(second->text(), ".51");
+    edit3val1->setFocus();
+    edit3val1->setCursorPosition(0);
+    QTest::keyClicks(edit3val1, "-");
+    EXPECT_EQ(edit3val1->text(), "-4.5");
+
+    ListView1->setFocus();
+    EXPECT_EQ(form.ListRows().GetRowSource(pitch),
+              "<CollectivePitch edit=\"yes\">-4.5,.51</CollectivePitch>");
+}
