@@ -133,7 +133,6 @@ TEST_F(SaveFixture, SaveButtonStoresPendingMultiValueAndMemoFields) {
     ASSERT_TRUE(WaitFor([&] { return second->isVisible() && second->text() == "-0.02"; }));
     second->setFocus();
     second->selectAll();
-    QTest::keyClick(second, Qt::Key_Backspace);  // a "-" is refused while the text holds one
     QTest::keyClicks(second, "-0.03");
     QTest::mouseClick(save_it, Qt::LeftButton);
     EXPECT_FALSE(save_it->isEnabled());
