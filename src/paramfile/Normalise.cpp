@@ -66,6 +66,45 @@ class DocumentedOrder {
     std::unordered_map<Text, std::size_t> firstSlot_;
 };
 
+// FindRowFrom(key, kFirstMovableRow) for the walk of NormaliseOrder, which only wants that row
+// when it stands below the row after the current one. The walk never moves a row at or above
+// the current row and only reorders the rows from kFirstMovableRow on, so the names of the rows
+// passed and of all rows, counted once, tell where the first row of a name is; only when it
+// stands below is it sought, from the current row down to it, a walk no longer than the move
+// that follows. This keeps the pass from walking the table from row 4 for every row.
+class SuccessorRows {
+  public:
+    explicit SuccessorRows(const RowTable& table) : table_(table) {
+        for (std::size_t p = kFirstMovableRow; p < table.Count(); ++p) {
+            ++all_[LowerAscii(table.At(p).Caption)];
+        }
+    }
+    // FindRowFrom(key, kFirstMovableRow) when that row stands below index + 1, else 0.
+    std::size_t FindBelow(const Text& key, std::size_t index) {
+        for (; passedTo_ < index; ++passedTo_) {
+            ++passed_[LowerAscii(table_.At(passedTo_ + 1).Caption)];
+        }
+        if (key.size() < 2 || key.front() != '<' || key.back() != '>') {
+            return 0;  // matches no caption
+        }
+        const Text name = LowerAscii(std::string_view(key).substr(1, key.size() - 2));
+        const auto all = all_.find(name);
+        const auto passed = passed_.find(name);
+        const int above = passed == passed_.end() ? 0 : passed->second;
+        if (all == all_.end() || above > 0 || all->second == above) {
+            return 0;  // no such row, or the first one stands at or above the current row
+        }
+        const std::size_t f = FindRowFrom(table_, key, index + 1);
+        return f > index + 1 ? f : 0;
+    }
+
+  private:
+    const RowTable& table_;
+    std::unordered_map<Text, int> all_;     // rows from kFirstMovableRow on
+    std::unordered_map<Text, int> passed_;  // rows from kFirstMovableRow to passedTo_
+    std::size_t passedTo_ = kFirstMovableRow - 1;
+};
+
 }  // namespace
 
 Text NextDocumentedElement(const Catalogue& catalogue, const Text& name) {
@@ -113,6 +152,7 @@ void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChan
         return;
     }
     const DocumentedOrder documented(catalogue);
+    SuccessorRows successors(table);
     std::size_t index = kFirstMovableRow;
     while (index < table.Count()) {
         Text name = table.At(index).Caption;
@@ -146,7 +186,7 @@ void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChan
         // row is the current one (the documentation lists the element after itself), pulling it
         // would only push the current row down, so it stays.
         const Text next = documented.Next(name);
-        const std::size_t f = FindRowFrom(table, next, kFirstMovableRow);
+        const std::size_t f = successors.FindBelow(next, index);
         if (f > index + 1) {
             MoveRowAfter(table, f, index, orderChanged, sink);
         }

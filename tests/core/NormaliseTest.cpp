@@ -242,6 +242,19 @@ TEST(NormaliseOrder, SuccessorIsThatOfTheFirstMatchingEntry) {
     ExpectRowsIntact(n.table);
 }
 
+TEST(NormaliseOrder, FirstRowOfTheSuccessorFromRowFourDecides) {
+    const Catalogue c = MakeCatalogue({"<A>", "<B>"});
+    // The first B stands above A, so the B below A is not pulled.
+    Normalised above(WithHead({"B", "A", "X", "B"}), c);
+    EXPECT_EQ(Captions(above.table), WithHead({"B", "A", "X", "B"}));
+    EXPECT_FALSE(above.orderChanged);
+    // Of two B below A the first one is pulled.
+    Normalised below(WithHead({"A", "X", "b", "B"}), c);
+    EXPECT_EQ(Captions(below.table), WithHead({"A", "b", "X", "B"}));
+    EXPECT_EQ(Marks(below.table)[5], "pos");
+    ExpectRowsIntact(below.table);
+}
+
 struct Headed {
     RowTable table;
     RecordingSink sink;
