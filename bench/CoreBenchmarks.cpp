@@ -154,18 +154,22 @@ void BM_ReadRows(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRows)->Unit(benchmark::kMicrosecond);
 
+// Arg 0: the file as read (shuffled, 471 rows move); 1: the table once normalised (nothing
+// moves, every successor is sought).
 void BM_NormaliseOrder(benchmark::State& state) {
+    const bool ordered = state.range(0) != 0;
+    state.SetLabel(ordered ? "in order" : "shuffled");
     CountingSink sink;
     for (auto _ : state) {
         state.PauseTiming();
-        RowTable table = In().AfterRead;
+        RowTable table = ordered ? In().AfterNormalise : In().AfterRead;
         state.ResumeTiming();
         bool orderChanged = false;
         NormaliseOrder(table, In().Cat, orderChanged, sink);
         benchmark::DoNotOptimize(table);
     }
 }
-BENCHMARK(BM_NormaliseOrder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NormaliseOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_InsertGroupHeaders(benchmark::State& state) {
     CountingSink sink;
