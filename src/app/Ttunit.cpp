@@ -90,16 +90,17 @@ void ReplaceAll(Text& text, std::string_view oldText, std::string_view newText) 
     if (oldText.empty()) {
         return;
     }
+    std::uint16_t p = Pos(oldText, text);
+    if (p == 0) {
+        return;  // most calls find nothing: the text is left as it is, without a copy
+    }
     Text done;
     std::string_view rest = text;
-    for (;;) {
-        const std::uint16_t p = Pos(oldText, rest);
-        if (p == 0) {
-            break;
-        }
+    while (p != 0) {
         done.append(rest.substr(0, p - 1));
         done.append(newText);
         rest = rest.substr(p - 1 + oldText.size());
+        p = Pos(oldText, rest);
     }
     done.append(rest);
     text = std::move(done);
