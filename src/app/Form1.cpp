@@ -168,6 +168,8 @@ void Form1::BuildComponents() {
     Suchen->setObjectName("Suchen");
     Suchen->setEditable(true);
     Suchen->setInsertPolicy(QComboBox::NoInsert);
+    // No completion from the list: typing "s" must not turn into the stop entry by itself.
+    Suchen->setCompleter(nullptr);
     Suchen->setGeometry(229, 9, 170, 24);
     Suchen->setEnabled(false);
     de_en = new QPushButton("De/En", topleftpanel);

@@ -90,6 +90,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kovan Tavi");
     QApplication::setWindowIcon(kt::Icons::Application());
+    QGuiApplication::setDesktopFileName("org.kovantavi.KovanTavi");
     if (screenshot) {
         return Screenshot(app, args);
     }
