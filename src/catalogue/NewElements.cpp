@@ -23,7 +23,7 @@ std::optional<std::size_t> GroupEnd(const RowTable& table, const Text& group) {
     }
     const Text header = "- " + LowerAscii(group) + " -";
     std::size_t p = 3;
-    while (p < table.Count() && LowerAscii(table.At(p).Caption) != header) {
+    while (p < table.Count() && !EqualsIgnoringAsciiCase(table.At(p).Caption, header)) {
         ++p;
     }
     if (p >= table.Count()) {
