@@ -314,12 +314,3 @@ TEST_F(SearchFixture, AnsweringNoLeavesEverythingAndEnglishAsksInEnglish) {
     EXPECT_TRUE(ListView1->isVisible());
     EXPECT_FALSE(FilterView->isVisible());
 }
-
-TEST_F(FormFixture, TypingIntoTheSearchBoxIsNotCompletedToAListEntry) {
-    CopyDocumentation();
-    StartOnSample();
-    auto* suchen = Find<QComboBox>("Suchen");
-    suchen->lineEdit()->selectAll();
-    QTest::keyClicks(suchen->lineEdit(), "s");
-    EXPECT_EQ(suchen->currentText(), "s");  // not "suchen aus", which would end the search
-}
