@@ -69,7 +69,9 @@ int Screenshot(QApplication& app, const std::vector<std::string>& args) {
             app.exit(status);
         }
     });
-    poll.start(50);
+    // Fine enough that the picture follows the editor fill by a few milliseconds: start-up
+    // is timed with this mode, and a coarser poll would add up to its interval to every run.
+    poll.start(10);
     app.exec();
     return status;
 }
