@@ -4,12 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "BenchInputs.h"
+#include "BenchSupport.h"
 #include "app/Ttunit.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/NewElements.h"
@@ -17,54 +16,14 @@
 #include "paramfile/Normalise.h"
 #include "paramfile/Reader.h"
 #include "paramfile/Writer.h"
-#include "platform/Errors.h"
-#include "platform/FileStore.h"
 #include "platform/LineReader.h"
 #include "table/FilterRules.h"
 
 namespace {
 
 using namespace kt;
-
-class CountingSink : public MessageSink {
-  public:
-    void ShowMessage(const Text& message) override {
-        ++Messages;
-        Last = message;
-    }
-    bool AskQuestion(const Text&) override { return false; }
-    int Messages = 0;
-    Text Last;
-};
-
-// Writes through a temporary file renamed over the target, as the program's own store does.
-class StdFileStore : public FileStore {
-  public:
-    void WriteAllAtomically(const std::string& path, const std::string& bytes) override {
-        const std::string temp = path + ".saving";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            if (!out.flush()) {
-                throw InOutError("cannot write " + temp);
-            }
-        }
-        std::filesystem::rename(temp, path);
-    }
-    bool CopyNoOverwrite(const std::string& from, const std::string& to) override {
-        std::error_code ec;
-        return std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec);
-    }
-    bool MakeFolder(const std::string& path) override {
-        std::error_code ec;
-        std::filesystem::create_directories(path, ec);
-        return std::filesystem::is_directory(path, ec);
-    }
-    bool Exists(const std::string& path) override {
-        std::error_code ec;
-        return std::filesystem::exists(path, ec);
-    }
-};
+using bench::CountingSink;
+using bench::StdFileStore;
 
 // The inputs and the tables at each stage of the open pipeline, made once.
 struct Inputs {

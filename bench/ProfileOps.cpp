@@ -1,0 +1,109 @@
+// Runs every benchmarked operation exactly once, each in a function of its own (Op_...), on the
+// generated inputs, so that callgrind counts the instructions of one call of each:
+//   valgrind --tool=callgrind --callgrind-out-file=cg.out build-bench/bench/kt_profile_ops
+//   callgrind_annotate --inclusive=yes --threshold=100 cg.out | grep Op_
+// Instruction counts do not depend on the load of the machine, so they compare builds exactly.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "BenchInputs.h"
+#include "BenchSupport.h"
+#include "app/Ttunit.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/NewElements.h"
+#include "paramfile/LoadDocument.h"
+#include "paramfile/Normalise.h"
+#include "paramfile/Reader.h"
+#include "paramfile/Writer.h"
+#include "platform/LineReader.h"
+#include "table/FilterRules.h"
+
+namespace {
+
+using namespace kt;
+
+bench::CountingSink sink;
+Catalogue catalogue;
+std::vector<Text> filterBoxItems;
+std::vector<Text> docLines;
+std::vector<Text> paramLines;
+std::vector<Text> fullLines;
+std::string folder;
+
+#define KT_OP(name) __attribute__((noipa)) void Op_##name
+
+KT_OP(ReadTextFileLines)() {
+    paramLines = ReadTextFileLines(folder + "params.xml");
+}
+KT_OP(LoadDocumentationLines)() {
+    LoadDocumentationLines(docLines, DocumentationMode::Latex, true, catalogue, filterBoxItems,
+                           sink);
+}
+KT_OP(ReadRows)(RowTable& table) {
+    ReadRows(paramLines, table, sink);
+}
+KT_OP(NormaliseOrder)(RowTable& table) {
+    bool orderChanged = false;
+    NormaliseOrder(table, catalogue, orderChanged, sink);
+}
+KT_OP(NormaliseOrderInOrder)(RowTable& table) {
+    bool orderChanged = false;
+    NormaliseOrder(table, catalogue, orderChanged, sink);
+}
+KT_OP(InsertGroupHeaders)(RowTable& table) {
+    InsertGroupHeaders(table, catalogue, sink);
+}
+KT_OP(Look_for_new_elements)(RowTable& table) {
+    Look_for_new_elements(table, catalogue, true, sink);
+}
+KT_OP(LoadParameterLines)() {
+    LoadParameterLines(paramLines, catalogue, true, sink);
+}
+KT_OP(LoadParameterLinesFull)() {
+    LoadParameterLines(fullLines, catalogue, true, sink);
+}
+KT_OP(WriteRows)(const RowTable& table) {
+    bool facesConverted = false;
+    const Text bytes = WriteRows(table, facesConverted, sink);
+    std::cout << "written: " << bytes.size() << " bytes\n";
+}
+KT_OP(SaveDocument)(const RowTable& table) {
+    bench::StdFileStore files;
+    SaveDocument(table, folder + "saved.xml", false, "12:00:00", files, sink);
+}
+KT_OP(FillFilterViewSearch)(const RowTable& table) {
+    RowTable view;
+    FillFilterView(table, LowerAscii(bench::kSearchTerm), true, view);
+}
+KT_OP(FillFilterViewGroup)(const RowTable& table) {
+    RowTable view;
+    FillFilterView(table, LowerAscii(bench::kGroupTitle), false, view);
+}
+
+}  // namespace
+
+int main() {
+    folder = bench::WriteBenchInputs(KT_BENCH_DATA_DIR);
+    docLines = ReadTextFileLines(folder + "developer.tex");
+    fullLines = ReadTextFileLines(folder + "params-full.xml");
+
+    Op_ReadTextFileLines();
+    Op_LoadDocumentationLines();
+    RowTable table;
+    Op_ReadRows(table);
+    Op_NormaliseOrder(table);
+    RowTable inOrder = table;
+    Op_NormaliseOrderInOrder(inOrder);
+    Op_InsertGroupHeaders(table);
+    Op_Look_for_new_elements(table);
+    Op_LoadParameterLines();
+    Op_LoadParameterLinesFull();
+    Op_WriteRows(table);
+    Op_SaveDocument(table);
+    Op_FillFilterViewSearch(table);
+    Op_FillFilterViewGroup(table);
+    std::cout << table.Count() << " rows, " << sink.Messages << " message(s)\n";
+    return 0;
+}
