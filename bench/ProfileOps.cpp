@@ -32,7 +32,12 @@ std::vector<Text> paramLines;
 std::vector<Text> fullLines;
 std::string folder;
 
+// Never inlined, and with GCC never merged with another function of the same body.
+#if defined(__clang__)
+#define KT_OP(name) __attribute__((noinline)) void Op_##name
+#else
 #define KT_OP(name) __attribute__((noipa)) void Op_##name
+#endif
 
 KT_OP(ReadTextFileLines)() {
     paramLines = ReadTextFileLines(folder + "params.xml");
