@@ -88,10 +88,7 @@ class SuccessorRows {
             return 0;  // matches no caption
         }
         const Text name = LowerAscii(std::string_view(key).substr(1, key.size() - 2));
-        const auto all = all_.find(name);
-        const auto passed = passed_.find(name);
-        const int above = passed == passed_.end() ? 0 : passed->second;
-        if (all == all_.end() || above > 0 || all->second == above) {
+        if (all_.count(name) == 0 || passed_.count(name) != 0) {
             return 0;  // no such row, or the first one stands at or above the current row
         }
         const std::size_t f = FindRowFrom(table_, key, index + 1);
