@@ -20,7 +20,11 @@ endif()
 set(KT_DESKTOP_ID org.kovantavi.KovanTavi)
 
 # Qt outside the system's library folders is found from the installed program as well.
-set_target_properties(kovan-tavi PROPERTIES INSTALL_RPATH_USE_LINK_PATH TRUE)
+# The build-tree program gets the same search path at link time: otherwise CMake pads its path
+# with empty entries to rewrite it at install, and an empty entry makes the loader look in the
+# current folder.
+set_target_properties(kovan-tavi PROPERTIES INSTALL_RPATH_USE_LINK_PATH TRUE
+                                            BUILD_WITH_INSTALL_RPATH TRUE)
 
 install(TARGETS kovan-tavi RUNTIME DESTINATION .)
 list(TRANSFORM KT_DOC_FILES PREPEND "${KT_DOC_SOURCE_DIR}/" OUTPUT_VARIABLE kt_doc_paths)

@@ -21,3 +21,13 @@ execute_process(COMMAND ${EXE} --dump RESULT_VARIABLE rc OUTPUT_VARIABLE out ERR
 if(NOT rc EQUAL 2)
     message(FATAL_ERROR "usage error: expected exit 2, got ${rc}")
 endif()
+
+# An empty entry in the program's library search path would make the loader look in the
+# current folder.
+find_program(READELF readelf)
+if(READELF)
+    execute_process(COMMAND ${READELF} -d ${EXE} OUTPUT_VARIABLE dyn)
+    if(dyn MATCHES "(RPATH|RUNPATH)[^\n]*\\[(:|[^]\n]*::|[^]\n]*:\\])")
+        message(FATAL_ERROR "library search path with an empty entry: ${dyn}")
+    endif()
+endif()
