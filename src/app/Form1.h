@@ -118,6 +118,8 @@ private:
     void ApplyPlan(const EditorPlan& plan);
     void LayoutEditorArea();
     void StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupField);
+    // The exit of a one-field panel (edit1val, Memo1): does nothing while Busy is set.
+    void StoreSingleField(QWidget* field, QLineEdit* groupField);
     std::optional<Text> FieldText(QWidget* field);
     QTreeView* ViewOf(ViewKind view) const;
     RowTableModel* ModelOf(ViewKind view) const;

@@ -290,15 +290,17 @@ void Form1::StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupFiel
     }
 }
 
-void Form1::edit1valExit() {
+void Form1::StoreSingleField(QWidget* field, QLineEdit* groupField) {
     if (busy_) {
         return;
     }
-    const std::optional<Text> value = FieldText(edit1val);
+    const std::optional<Text> value = FieldText(field);
     if (value) {
-        StoreFromPanel({*value}, group1edit);
+        StoreFromPanel({*value}, groupField);
     }
 }
+
+void Form1::edit1valExit() { StoreSingleField(edit1val, group1edit); }
 
 void Form1::edit3val1Exit() {
     if (busy_) {
@@ -321,15 +323,7 @@ void Form1::edit3val1Exit() {
     StoreFromPanel(values, group3edit);
 }
 
-void Form1::Memo1Exit() {
-    if (busy_) {
-        return;
-    }
-    const std::optional<Text> value = FieldText(Memo1);
-    if (value) {
-        StoreFromPanel({*value}, groupedit);
-    }
-}
+void Form1::Memo1Exit() { StoreSingleField(Memo1, groupedit); }
 
 bool Form1::edit3val1KeyPress(QWidget* field, QChar c) {
     const std::optional<std::string> bytes = FromQString(QString(c));
