@@ -727,10 +727,9 @@ TEST_F(BadInput, AMissingMaterialFileIsStillHandedToTheTextEditor) {
     ExpectTheEditorGoesOn("0.9");
 }
 
-// Form1 fault, reported: de_enClick changes GermanUi, then the settings write raises and the
-// rest of the switch (texts, documentation, FilterBox) is skipped, so the window runs with
-// GermanUi false but every text German. Either outcome is sound, as long as it is whole.
-TEST_F(BadInput, DISABLED_ALanguageSwitchWhoseSettingCannotBeStoredLeavesOneLanguage) {
+// A language switch whose setting cannot be stored must not leave the window half switched
+// (GermanUi false but every text German). Either outcome is sound, as long as it is whole.
+TEST_F(BadInput, ALanguageSwitchWhoseSettingCannotBeStoredLeavesOneLanguage) {
     fs::create_directory(IniPathHere());
     StartAndOpenSample();
     Dialogs.Answers.push_back(true);  // "language english?" Yes
