@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "RecordingSink.h"
+#include "TableText.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/NewElements.h"
 #include "paramfile/LoadDocument.h"
 
 using namespace kt;
 using kt::test::RecordingSink;
+using kt::test::TableLines;
 
 namespace {
 
@@ -25,17 +27,6 @@ RowTable MakeTable(const std::vector<Text>& captions) {
         t.SetRowSource(i, StartsWith(c, "- ") ? "" : "<" + c + ">");
     }
     return t;
-}
-
-// "caption|value|mark|check|source" per row.
-std::vector<Text> Dump(const RowTable& t) {
-    std::vector<Text> out;
-    for (std::size_t i = 0; i < t.Count(); ++i) {
-        const Row& r = t.At(i);
-        out.push_back(r.Caption + "|" + r.Value() + "|" + r.Mark() + "|" + (r.Checked ? "1" : "0") +
-                      "|" + t.GetRowSource(i));
-    }
-    return out;
 }
 
 std::vector<Text> Captions(const RowTable& t) {
@@ -82,7 +73,7 @@ TEST(NewElements, InsertsAtEndOfGroupWithExactSource) {
                              "<FuselageDrag>", "<Hitch> <Hitch />", "<Skid>"});
     EXPECT_TRUE(s.added);
     EXPECT_EQ(
-        Dump(s.table),
+        TableLines(s.table),
         (std::vector<Text>{"?xml|||0|<?xml>", "project|||0|<project>", "ModelName|||0|<ModelName>",
                            "- Visuelle Darstellung -|||0|", "ColorShape|||0|<ColorShape>",
                            "Texture|1|new|0|<Texture edit=\"no\" group=\"1\" >1</Texture>",
@@ -97,7 +88,7 @@ TEST(NewElements, InsertsAtEndOfGroupWithExactSource) {
 TEST(NewElements, GroupWithoutHeaderGoesBeforeLastRow) {
     Synced s({"?xml", "project", "Mass", "Height", "Width", "Depth", "/project"},
              {"<ColorShape>", "!Gruppe!Gruppe A", "<Alpha>", "<Mass>"});
-    EXPECT_EQ(Dump(s.table),
+    EXPECT_EQ(TableLines(s.table),
               (std::vector<Text>{
                   "?xml|||0|<?xml>", "project|||0|<project>", "Mass|||0|<Mass>",
                   "Height|||0|<Height>", "Width|||0|<Width>", "Depth|||0|<Depth>",
@@ -153,7 +144,7 @@ TEST(NewElements, EmptyTableGetsRowsInsteadOfFatalError) {
     RecordingSink sink;
     EXPECT_TRUE(Look_for_new_elements(t, MakeCatalogue({"<A>", "<B>"}), true, sink));
     EXPECT_TRUE(sink.Messages.empty());
-    EXPECT_EQ(Dump(t),
+    EXPECT_EQ(TableLines(t),
               (std::vector<Text>{
                   "B|Visuelle Darstellung!|new|0|<B edit=\"no\" >Visuelle Darstellung!</B>",
                   "A|Visuelle Darstellung!|new|0|<A edit=\"no\" >Visuelle Darstellung!</A>"}));
@@ -193,7 +184,7 @@ TEST(NewElements, OpenPipelineOnSmallFile) {
         catalogue, true, sink);
     EXPECT_TRUE(doc->OrderChanged);
     EXPECT_TRUE(doc->NewElementsAdded);
-    EXPECT_EQ(Dump(doc->Table),
+    EXPECT_EQ(TableLines(doc->Table),
               (std::vector<Text>{
                   "?xml|||0|<?xml version=\"1.0\"?>", "project|||0|<project>",
                   "ModelName|M||1|<ModelName edit=\"yes\">M</ModelName>",

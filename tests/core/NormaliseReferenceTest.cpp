@@ -8,12 +8,14 @@
 #include <random>
 
 #include "RecordingSink.h"
+#include "TableText.h"
 #include "app/Ttunit.h"
 #include "catalogue/Catalogue.h"
 #include "paramfile/Normalise.h"
 
 using namespace kt;
 using kt::test::RecordingSink;
+using kt::test::TableLines;
 
 namespace {
 
@@ -64,10 +66,10 @@ void PlainNormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orde
     }
 }
 
-const std::vector<Text> kNames = {"A",     "b",    "B",        "C",        "d",
-                                  "E",     "Face", "Position", "Normal",   "CW",
-                                  "Area",  "/Face", "ColorShape", "Color", "TextureShape",
-                                  "texture", "Mass", "Rotor"};
+const std::vector<Text> kNames = {"A",       "b",     "B",          "C",      "d",
+                                  "E",       "Face",  "Position",   "Normal", "CW",
+                                  "Area",    "/Face", "ColorShape", "Color",  "TextureShape",
+                                  "texture", "Mass",  "Rotor"};
 
 struct Case {
     RowTable Table;
@@ -94,16 +96,6 @@ Case Generate(std::mt19937& rng) {
     return c;
 }
 
-std::vector<Text> Snapshot(const RowTable& t) {
-    std::vector<Text> out;
-    for (std::size_t i = 0; i < t.Count(); ++i) {
-        const Row& r = t.At(i);
-        out.push_back(r.Caption + "|" + r.Value() + "|" + r.Mark() + "|" + (r.Checked ? "1" : "0") +
-                      "|" + t.GetRowSource(i));
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(NormaliseOrder, GivesTheTableOfThePlainWalk) {
@@ -116,7 +108,7 @@ TEST(NormaliseOrder, GivesTheTableOfThePlainWalk) {
         bool plainChanged = false;
         NormaliseOrder(fast.Table, fast.Docs, fastChanged, sink);
         PlainNormaliseOrder(plain.Table, plain.Docs, plainChanged, sink);
-        ASSERT_EQ(Snapshot(fast.Table), Snapshot(plain.Table)) << "round " << round;
+        ASSERT_EQ(TableLines(fast.Table), TableLines(plain.Table)) << "round " << round;
         ASSERT_EQ(fastChanged, plainChanged) << "round " << round;
         EXPECT_TRUE(sink.Messages.empty());
     }
