@@ -56,6 +56,16 @@ int MaxLengthFor(int plannedLimit, const QString& text) {
     return plannedLimit == 0 ? kNoLimit : std::max(plannedLimit, static_cast<int>(text.size()));
 }
 
+// Field i of a single- or multi-value plan: limit (set before the text), text, width and
+// read-only state.
+void FillValueField(QLineEdit* field, const EditorPlan& plan, std::size_t i) {
+    const QString text = ToQString(plan.FieldTexts[i]);
+    field->setMaxLength(MaxLengthFor(plan.FieldMaxLengths[i], text));
+    field->setText(text);
+    field->setFixedWidth(plan.FieldWidths[i]);
+    field->setReadOnly(plan.ReadOnly);
+}
+
 // A panel caption that does not run under the group field: cut with "..." to the room it has,
 // the whole text in its tool tip.
 void SetCaption(QLabel* label, const Text& caption, int room) {
@@ -155,13 +165,12 @@ void Form1::Timer1Timer() {
     const QLocale locale = QLocale::system();
     const QString separator = locale.decimalPoint();
     const char decimal = separator.size() == 1 ? static_cast<char>(separator[0].toLatin1()) : '.';
-    const EditorPlan plan = PlanEditor(
-        catalogue_, *row, source, germanUi_, decimal == 0 ? '.' : decimal,
-        [&locale](const Text& t) {
-            bool ok = false;
-            locale.toDouble(ToQString(t), &ok);
-            return ok;
-        });
+    const EditorPlan plan = PlanEditor(catalogue_, *row, source, germanUi_,
+                                       decimal == 0 ? '.' : decimal, [&locale](const Text& t) {
+                                           bool ok = false;
+                                           locale.toDouble(ToQString(t), &ok);
+                                           return ok;
+                                       });
     editor_.EditedRow = editor_.SelectedRow;
     editor_.EditorValue = plan.EditorValue;
     ApplyPlan(plan);
@@ -185,11 +194,7 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
             edit3valpanel->hide();
             memopanel->hide();
             edit1valpanel->show();
-            edit1val->setMaxLength(
-                MaxLengthFor(plan.FieldMaxLengths[0], ToQString(plan.FieldTexts[0])));
-            edit1val->setText(ToQString(plan.FieldTexts[0]));
-            edit1val->setFixedWidth(plan.FieldWidths[0]);
-            edit1val->setReadOnly(plan.ReadOnly);
+            FillValueField(edit1val, plan, 0);
             SetCaption(l11, plan.CaptionLabel, plan.GroupVisible ? 148 : 235);
             groupField = group1edit;
             groupLabel = group1label;
@@ -200,11 +205,7 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
             memopanel->hide();
             edit3valpanel->show();
             for (int i = 0; i < 5; ++i) {
-                const QString text = ToQString(plan.FieldTexts[i]);
-                edit3val[i]->setMaxLength(MaxLengthFor(plan.FieldMaxLengths[i], text));
-                edit3val[i]->setText(text);
-                edit3val[i]->setFixedWidth(plan.FieldWidths[i]);
-                edit3val[i]->setReadOnly(plan.ReadOnly);
+                FillValueField(edit3val[i], plan, static_cast<std::size_t>(i));
                 edit3val[i]->setVisible(plan.FieldVisible[i]);
                 Wert[i]->setVisible(plan.FieldVisible[i]);
                 Wert[i]->setText(ToQString(plan.FieldCaptions[i]));
@@ -260,11 +261,10 @@ std::optional<Text> Form1::FieldText(QWidget* field) {
     const std::optional<std::string> bytes = FromQString(text);
     if (!bytes) {
         // Never write a character as something else: the field keeps what was typed.
-        dialogs_->ShowMessage(
-            FromQStringLossy("Diese Zeichen k\u00F6nnen in der Datei (Windows-1252) nicht "
-                             "gespeichert werden: " +
-                             UnencodableCharacters(text) +
-                             "\r\nDer Wert wurde nicht \u00FCbernommen."));
+        dialogs_->ShowMessage(FromQStringLossy(
+            "Diese Zeichen k\u00F6nnen in der Datei (Windows-1252) nicht "
+            "gespeichert werden: " +
+            UnencodableCharacters(text) + "\r\nDer Wert wurde nicht \u00FCbernommen."));
     }
     return bytes;
 }
@@ -276,8 +276,8 @@ void Form1::StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupFiel
     }
     const Text oldGroup = FromQStringLossy(groupField->toolTip());
     const bool groupChanged = groupField->isVisible() && *group != oldGroup;
-    const StoreResult result = StoreEditedValue(BothViews(), editor_, values, groupChanged,
-                                                oldGroup, *group, *dialogs_);
+    const StoreResult result =
+        StoreEditedValue(BothViews(), editor_, values, groupChanged, oldGroup, *group, *dialogs_);
     if (result.GroupHintsChanged) {
         for (QLineEdit* g : {group1edit, group3edit, groupedit}) {
             g->setToolTip(ToQString(result.NewGroup));
@@ -300,7 +300,9 @@ void Form1::StoreSingleField(QWidget* field, QLineEdit* groupField) {
     }
 }
 
-void Form1::edit1valExit() { StoreSingleField(edit1val, group1edit); }
+void Form1::edit1valExit() {
+    StoreSingleField(edit1val, group1edit);
+}
 
 void Form1::edit3val1Exit() {
     if (busy_) {
@@ -323,7 +325,9 @@ void Form1::edit3val1Exit() {
     StoreFromPanel(values, group3edit);
 }
 
-void Form1::Memo1Exit() { StoreSingleField(Memo1, groupedit); }
+void Form1::Memo1Exit() {
+    StoreSingleField(Memo1, groupedit);
+}
 
 bool Form1::edit3val1KeyPress(QWidget* field, QChar c) {
     const std::optional<std::string> bytes = FromQString(QString(c));
@@ -347,8 +351,8 @@ bool Form1::edit3val1KeyPress(QWidget* field, QChar c) {
 }
 
 void Form1::edit1valKeyDown(Qt::KeyboardModifiers modifiers) {
-    if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
-        Qt::ControlModifier) {
+    if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
+                      Qt::MetaModifier)) == Qt::ControlModifier) {
         commaArmed_ = true;
     }
 }
@@ -380,7 +384,8 @@ void Form1::edit3val1KeyUp(int key) {
 }
 
 void Form1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
-    const auto mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const auto mods =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (key == Qt::Key_S && mods == Qt::ControlModifier && save_it->isEnabled()) {
         save_itClick(true);
     }
@@ -419,11 +424,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
                 watched == groupedit) {
                 Guarded([&] { edit1valKeyDown(key->modifiers()); });
             }
-            const bool filtered = watched == edit1val || watched == group1edit ||
-                                  watched == group3edit || watched == groupedit ||
-                                  watched == edit3val[0] || watched == edit3val[1] ||
-                                  watched == edit3val[2] || watched == edit3val[3] ||
-                                  watched == edit3val[4];
+            const bool filtered =
+                watched == edit1val || watched == group1edit || watched == group3edit ||
+                watched == groupedit || watched == edit3val[0] || watched == edit3val[1] ||
+                watched == edit3val[2] || watched == edit3val[3] || watched == edit3val[4];
             if (filtered && !key->text().isEmpty()) {
                 bool accept = true;
                 Guarded([&] { accept = edit3val1KeyPress(widget, key->text().at(0)); });
