@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "WriterFileStore.h"
+#include "TestFiles.h"
 #include "platform/MessageSink.h"
 
 namespace kt::bench {

@@ -9,7 +9,6 @@
 
 #include "BenchInputs.h"
 #include "BenchSupport.h"
-#include "app/Ttunit.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/NewElements.h"
 #include "paramfile/LoadDocument.h"
@@ -17,6 +16,7 @@
 #include "paramfile/Reader.h"
 #include "paramfile/Writer.h"
 #include "platform/LineReader.h"
+#include "platform/Ttunit.h"
 #include "table/FilterRules.h"
 
 namespace {

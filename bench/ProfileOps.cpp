@@ -10,7 +10,6 @@
 
 #include "BenchInputs.h"
 #include "BenchSupport.h"
-#include "app/Ttunit.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/NewElements.h"
 #include "paramfile/LoadDocument.h"
@@ -18,6 +17,7 @@
 #include "paramfile/Reader.h"
 #include "paramfile/Writer.h"
 #include "platform/LineReader.h"
+#include "platform/Ttunit.h"
 #include "table/FilterRules.h"
 
 namespace {

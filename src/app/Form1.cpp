@@ -21,13 +21,14 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "app/BusyScope.h"
 #include "app/Icons.h"
-#include "app/Ttunit.h"
 #include "platform/IniFile.h"
 #include "platform/LineReader.h"
+#include "platform/ProgramStarter.h"
+#include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/EventGuard.h"
-#include "platform/qt/ProgramStarter.h"
 #include "platform/qt/Win1252.h"
 #include "table/qt/RowTableModel.h"
 #include "tools/SearchRules.h"
@@ -94,7 +95,8 @@ QTreeView* ReportView(QWidget* parent, const char* name) {
     p.setColor(QPalette::AlternateBase, kWindowBack);
     p.setColor(QPalette::Text, kWindowText);
     // The selection stays visible while the list does not have the focus.
-    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
     v->setPalette(p);
@@ -122,9 +124,13 @@ Form1::Form1(const Options& options)
     Guarded([this] { FormCreate(true); });
 }
 
-Form1::~Form1() { qApp->removeEventFilter(this); }
+Form1::~Form1() {
+    qApp->removeEventFilter(this);
+}
 
-void Form1::Guarded(const std::function<void()>& handler) { RunGuarded(*dialogs_, busy_, handler); }
+void Form1::Guarded(const std::function<void()>& handler) {
+    RunGuarded(*dialogs_, busy_, handler);
+}
 
 void Form1::BuildComponents() {
     QPalette pal = palette();
@@ -142,7 +148,9 @@ void Form1::BuildComponents() {
     Panel1->setFixedHeight(kPanel1Height);
     outer->addWidget(Panel1);
     open_it = PictureButton(Panel1, "open_it", Icons::Open(), 4);
-    open_it->setToolTip("Datei \xC3\xB6" "ffnen");
+    open_it->setToolTip(
+        "Datei \xC3\xB6"
+        "ffnen");
     save_it = PictureButton(Panel1, "save_it", Icons::Save(), 40);
     save_it->setToolTip("Speichern (Strg+S)");
     save_it->hide();
@@ -281,7 +289,8 @@ void Form1::BuildComponents() {
     for (int tag = 0; tag < 4; ++tag) {
         QAction* a = PopupMenu2->addAction(kinds[tag]);
         a->setObjectName(itemNames[tag]);
-        connect(a, &QAction::triggered, this, [this, tag] { Guarded([&] { Coloshape1Click(tag); }); });
+        connect(a, &QAction::triggered, this,
+                [this, tag] { Guarded([&] { Coloshape1Click(tag); }); });
     }
     PopupMaterial = new QMenu(this);
     PopupMaterial->setObjectName("PopupMaterial");
@@ -293,15 +302,18 @@ void Form1::BuildComponents() {
         QAction* a = PopupMaterial->addAction(parts[i].first);
         a->setObjectName(partNames[i]);
         const ModelPart part = parts[i].second;
-        connect(a, &QAction::triggered, this, [this, part] { Guarded([&] { MaterialClick(part); }); });
+        connect(a, &QAction::triggered, this,
+                [this, part] { Guarded([&] { MaterialClick(part); }); });
     }
     PopupMaterial->addSeparator()->setObjectName("N1");
     Ordner1 = PopupMaterial->addAction("Ordner");
     Ordner1->setObjectName("Ordner1");
     connect(Ordner1, &QAction::triggered, this, [this] { Guarded([this] { Ordner1Click(); }); });
 
-    connect(open_it, &QToolButton::clicked, this, [this] { Guarded([this] { open_itClick(true); }); });
-    connect(save_it, &QToolButton::clicked, this, [this] { Guarded([this] { save_itClick(true); }); });
+    connect(open_it, &QToolButton::clicked, this,
+            [this] { Guarded([this] { open_itClick(true); }); });
+    connect(save_it, &QToolButton::clicked, this,
+            [this] { Guarded([this] { save_itClick(true); }); });
     connect(show_editor, &QToolButton::clicked, this,
             [this] { Guarded([this] { show_editorClick(); }); });
     connect(ModellEdit, &QToolButton::clicked, this,
@@ -313,7 +325,8 @@ void Form1::BuildComponents() {
     }
     connect(de_en, &QPushButton::clicked, this, [this] { Guarded([this] { de_enClick(); }); });
     connect(Info, &QToolButton::clicked, this, [this] { Guarded([this] { InfoClick(); }); });
-    connect(FilterBox, &QComboBox::activated, this, [this] { Guarded([this] { FilterBoxChange(); }); });
+    connect(FilterBox, &QComboBox::activated, this,
+            [this] { Guarded([this] { FilterBoxChange(); }); });
     connect(Suchen, &QComboBox::currentTextChanged, this,
             [this] { Guarded([this] { SuchenChange(); }); });
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
@@ -322,7 +335,7 @@ void Form1::BuildComponents() {
 }
 
 void Form1::FormCreate(bool startMode) {
-    // 1-3
+    // Both at start and at a language switch: black window, catalogue emptied.
     setPalette([this] {
         QPalette p = palette();
         p.setColor(QPalette::Window, kWindowBack);
@@ -332,24 +345,24 @@ void Form1::FormCreate(bool startMode) {
     catalogue_.GroupStarts.clear();
     focusEditor_ = false;
     if (startMode) {
-        // 4-9
+        // Start only: empty table, settings, layout.
         firstActivation_ = true;
         baseCaption_ = windowTitle();
         expertMode_ = false;
-        busy_ = true;
-        listModel_->BeginReset();
-        listRows_.Clear();
-        listModel_->EndReset();
-        busy_ = false;
+        {
+            BusyScope busy(busy_);
+            busy.BeginReset(*listModel_);
+            listRows_.Clear();
+        }
         runningUnderWine_ = RunningOnLinux();
-        appIni_ = std::make_unique<IniFile>(programFolder_ + "appl.ini");
+        appIni_ = std::make_unique<IniFile>(programFolder_ + "appl.ini", *files_);
         ReadSettings();
         RichEdit->clear();
         editor_.SelectedRow.reset();
         FilterView->hide();
         ShowNoEditor();
         Panel2Resize();
-        // 10: the command line chooses the language when it has any argument.
+        // The command line chooses the language when it has any argument.
         const std::string first = args_.size() > 0 ? args_[0] : std::string();
         const std::string second = args_.size() > 1 ? args_[1] : std::string();
         if (!first.empty() || !second.empty()) {
@@ -372,8 +385,8 @@ void Form1::FormCreate(bool startMode) {
         }
         FilterBox->setCurrentIndex(0);
     }
-    ApplyLanguageTexts();  // 11
-    LoadDocumentationFiles();  // 13
+    ApplyLanguageTexts();
+    LoadDocumentationFiles();
 }
 
 void Form1::ApplyLanguageTexts() {
@@ -477,10 +490,9 @@ void Form1::FormActivate() {
     }
     openFileName_ = path;
     if (!FileExists(path)) {
-        const std::optional<QString> chosen =
-            dialogs_->OpenFile("Search for " + ToQString(model),
-                               "Modellparameterdatei|" + ToQString(model) + ".xml",
-                               PathToQString(path));
+        const std::optional<QString> chosen = dialogs_->OpenFile(
+            "Search for " + ToQString(model), "Modellparameterdatei|" + ToQString(model) + ".xml",
+            PathToQString(path));
         if (!chosen || !chosen->contains(PathToQString(model))) {
             QTimer::singleShot(0, this, &QWidget::close);
             return;
@@ -501,8 +513,9 @@ void Form1::FormActivate() {
 }
 
 bool Form1::FormCloseQuery() {
-    const Text question = germanUi_ ? "\xC4nderung noch nicht gespeichert! Trotzdem Programm beenden"
-                                    : "Changes not saved! Leave programm anyhow";
+    const Text question = germanUi_
+                              ? "\xC4nderung noch nicht gespeichert! Trotzdem Programm beenden"
+                              : "Changes not saved! Leave programm anyhow";
     bool mayClose = true;
     if (save_it->isEnabled()) {
         mayClose = AskYesNo(*dialogs_, question);
@@ -561,6 +574,8 @@ RowTableModel* Form1::ModelOf(ViewKind view) const {
     return view == ViewKind::List ? listModel_ : filterModel_;
 }
 
-HostSystem Form1::Host() const { return runningUnderWine_ ? HostSystem::Linux : HostSystem::Windows; }
+HostSystem Form1::Host() const {
+    return runningUnderWine_ ? HostSystem::Linux : HostSystem::Windows;
+}
 
 }  // namespace kt

@@ -41,7 +41,7 @@ class RowTableModel;
 
 class Form1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     struct Options {
         std::vector<std::string> Args;  // command-line arguments without the program name
         std::string ProgramFolder;      // folder of the executable, with trailing separator
@@ -102,12 +102,12 @@ public:
     // Runs a handler inside the event guard.
     void Guarded(const std::function<void()>& handler);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     void BuildComponents();
     void BuildEditorPanels();
     void ApplyLanguageTexts();

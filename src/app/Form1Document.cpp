@@ -9,10 +9,11 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/BusyScope.h"
 #include "app/Form1.h"
-#include "app/Ttunit.h"
 #include "paramfile/LoadDocument.h"
 #include "paramfile/Writer.h"
+#include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/Win1252.h"
 #include "table/qt/RowTableModel.h"
@@ -56,32 +57,34 @@ void Form1::open_itClick(bool withDialog) {
     editor_.SelectedRow.reset();
     editor_.EditedRow.reset();  // the rows the editor knew are gone with the old document
     Timer1Timer();
-    busy_ = true;
-    filterModel_->BeginReset();
-    filterRows_.Clear();
-    filterModel_->EndReset();
-    busy_ = false;
+    {
+        BusyScope busy(busy_);
+        busy.BeginReset(*filterModel_);
+        filterRows_.Clear();
+    }
     ShowFiltered(FilterModeForEntry(0));
 
-    busy_ = true;
-    FilterBox->setCurrentIndex(0);
-    const OpenPathParts parts = SplitOpenPath(openFileName_);
-    paramFileName_ = parts.FileName;
-    paramFilePath_ = parts.FolderPath;
-    const Text shown = paramFileName_.size() > 4 ? paramFileName_.substr(0, paramFileName_.size() - 4)
-                                                 : Text();
-    setWindowTitle(baseCaption_ + "  ..." + PathToQString(shown) + "...");
+    {
+        BusyScope busy(busy_);
+        FilterBox->setCurrentIndex(0);
+        const OpenPathParts parts = SplitOpenPath(openFileName_);
+        paramFileName_ = parts.FileName;
+        paramFilePath_ = parts.FolderPath;
+        const Text shown = paramFileName_.size() > 4
+                               ? paramFileName_.substr(0, paramFileName_.size() - 4)
+                               : Text();
+        setWindowTitle(baseCaption_ + "  ..." + PathToQString(shown) + "...");
 
-    listModel_->BeginReset();
-    listRows_ = std::move(doc->Table);
-    listModel_->EndReset();
+        busy.BeginReset(*listModel_);
+        listRows_ = std::move(doc->Table);
+        busy.EndModelChange();
 
-    ex_ein_aus->show();
-    FilterBox->setEnabled(true);
-    show_editor->show();
-    save_it->show();
-    Suchen->setEnabled(true);
-    busy_ = false;
+        ex_ein_aus->show();
+        FilterBox->setEnabled(true);
+        show_editor->show();
+        save_it->show();
+        Suchen->setEnabled(true);
+    }
     save_it->setEnabled(false);
 
     if (listRows_.Count() > 0) {

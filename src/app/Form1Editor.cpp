@@ -15,8 +15,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/BusyScope.h"
 #include "app/Form1.h"
-#include "app/Ttunit.h"
+#include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/Win1252.h"
 #include "table/qt/RowTableModel.h"
@@ -147,12 +148,8 @@ void Form1::ShowNoEditor() {
 
 void Form1::Timer1Timer() {
     Timer1->stop();
-    busy_ = true;
     // Whatever happens below, the fill never leaves the table ignoring the user.
-    struct ClearBusy {
-        bool& busy;
-        ~ClearBusy() { busy = false; }
-    } clearBusy{busy_};
+    const BusyScope busy(busy_);
 
     const Row* row = editor_.SelectedRow ? BothViews().Find(*editor_.SelectedRow) : nullptr;
     if (row == nullptr) {

@@ -6,8 +6,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/BusyScope.h"
 #include "app/Form1.h"
-#include "app/Ttunit.h"
+#include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/Win1252.h"
 #include "table/RowRules.h"
@@ -37,11 +38,11 @@ void Form1::ListView1Change(ViewKind view, std::optional<std::size_t> row) {
     editor_.SelectedRow = RowRef{view, r.Id};
     const std::optional<std::size_t> sourcePos = BothViews().SourcePosition(*editor_.SelectedRow);
     const Text source = sourcePos ? listRows_.GetRowSource(*sourcePos) : Text();
-    const CheckBoxAction action = CheckBoxActionFor(r, view == ViewKind::Filter, source, expertMode_);
+    const CheckBoxAction action =
+        CheckBoxActionFor(r, view == ViewKind::Filter, source, expertMode_);
     if (action.SetChecked) {
-        busy_ = action.BusyAroundSet;
+        const BusyScope busy(busy_, action.BusyAroundSet);
         SetRowChecked(view, *row, *action.SetChecked);
-        busy_ = false;
     }
     if (action.NewSource && sourcePos) {
         listRows_.SetRowSource(*sourcePos, *action.NewSource);
@@ -67,14 +68,12 @@ void Form1::ShowFiltered(const FilterMode& mode) {
     if (listRows_.Empty()) {
         return;
     }
-    busy_ = true;
+    BusyScope busy(busy_);
     if (mode.Kind == FilterKind::Search) {
         FilterBox->setCurrentIndex(0);
     }
-    filterModel_->BeginReset();
+    busy.BeginReset(*filterModel_);
     FillFilterView(listRows_, filterText_, mode.Kind == FilterKind::Search, filterRows_);
-    filterModel_->EndReset();
-    busy_ = false;
 }
 
 void Form1::FilterBoxChange() {

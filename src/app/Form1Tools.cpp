@@ -6,12 +6,13 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/BusyScope.h"
 #include "app/Form1.h"
-#include "app/Ttunit.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramStarter.h"
+#include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
-#include "platform/qt/ProgramStarter.h"
 #include "table/qt/RowTableModel.h"
 #include "tools/NewColourElement.h"
 
@@ -25,11 +26,9 @@ void Form1::Coloshape1Click(int tag) {
     if (listRows_.Count() >= kMaxRows) {
         throw TableFullError(TableFullMessage());
     }
-    busy_ = true;
-    listModel_->BeginInsert(static_cast<int>(ColourElementPosition(listRows_)));
+    BusyScope busy(busy_);
+    busy.BeginInsert(*listModel_, static_cast<int>(ColourElementPosition(listRows_)));
     AddColourElement(listRows_, tag, *dialogs_);
-    listModel_->EndInsert();
-    busy_ = false;
 }
 
 void Form1::ModellEditClick() {
@@ -44,9 +43,13 @@ void Form1::MaterialClick(ModelPart part) {
     }
 }
 
-void Form1::Ordner1Click() { starter_->Start(FolderStart(paramFilePath_, Host())); }
+void Form1::Ordner1Click() {
+    starter_->Start(FolderStart(paramFilePath_, Host()));
+}
 
-void Form1::show_editorClick() { starter_->Start(ParameterFileStart(openFileName_, Host())); }
+void Form1::show_editorClick() {
+    starter_->Start(ParameterFileStart(openFileName_, Host()));
+}
 
 void Form1::de_enClick() {
     germanUi_ = !AskYesNo(*dialogs_, "language english");

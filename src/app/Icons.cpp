@@ -112,8 +112,12 @@ QIcon Lock(bool open) {
 }
 }  // namespace
 
-QIcon ExpertOn() { return Lock(true); }
-QIcon ExpertOff() { return Lock(false); }
+QIcon ExpertOn() {
+    return Lock(true);
+}
+QIcon ExpertOff() {
+    return Lock(false);
+}
 
 QIcon Application() {
     return Draw([](QPainter& p) {
@@ -122,9 +126,9 @@ QIcon Application() {
         p.drawEllipse(10, 20, 28, 16);  // fuselage
         p.drawRect(36, 25, 10, 4);      // tail boom
         p.setPen(QPen(Qt::black, 3));
-        p.drawLine(4, 12, 44, 12);      // main rotor
+        p.drawLine(4, 12, 44, 12);  // main rotor
         p.drawLine(24, 12, 24, 20);
-        p.drawLine(14, 42, 34, 42);     // skid
+        p.drawLine(14, 42, 34, 42);  // skid
     });
 }
 

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/BatchMode.h"
 #include "app/Form1.h"
 #include "app/Icons.h"
+#include "cli/BatchMode.h"
+#include "platform/ProgramStarter.h"
 #include "platform/qt/DialogService.h"
-#include "platform/qt/ProgramStarter.h"
 #include "platform/qt/QtFileStore.h"
+#include "platform/qt/QtProgramStarter.h"
 #include "platform/qt/Win1252.h"
 
 namespace {
@@ -26,14 +27,14 @@ std::string ProgramFolder() {
 // Dialogs of an unattended run: messages and questions go to stderr, every question is
 // answered No and every file dialog cancelled.
 class UnattendedDialogs : public kt::DialogService {
-public:
+  public:
     void ShowMessage(const kt::Text& message) override { sink_.ShowMessage(message); }
     bool AskQuestion(const kt::Text& question) override { return sink_.AskQuestion(question); }
     std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
 
-private:
+  private:
     kt::BatchSink sink_{std::cerr};
 };
 

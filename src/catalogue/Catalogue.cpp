@@ -1,7 +1,7 @@
 #include "catalogue/Catalogue.h"
 
-#include "app/Ttunit.h"
 #include "platform/LineReader.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

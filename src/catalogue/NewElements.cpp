@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "app/Ttunit.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

@@ -1,11 +1,11 @@
 #include "paramfile/LoadDocument.h"
 
-#include "app/Ttunit.h"
 #include "catalogue/NewElements.h"
 #include "paramfile/Normalise.h"
 #include "paramfile/Reader.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 
@@ -58,7 +58,8 @@ Text LoadReport(bool newElementsAdded, bool orderChanged, bool germanUi) {
         if (!report.empty()) {
             report += "\r\n";
         }
-        report += germanUi ? "Elementreihenfolge ge\xE4ndert (gr\xFCn)" : "elementorder changed (green)";
+        report +=
+            germanUi ? "Elementreihenfolge ge\xE4ndert (gr\xFCn)" : "elementorder changed (green)";
     }
     return report;
 }

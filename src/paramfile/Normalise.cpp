@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/Ttunit.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

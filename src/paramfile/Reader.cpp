@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/Ttunit.h"
 #include "platform/Errors.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 
@@ -112,8 +112,9 @@ void TrackElementPath(ReaderState& state, MessageSink& sink) {
 
 void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
     const Text name = FieldOf(TagInner(state.FirstTag), " ", 1);
-    const bool continuation = name.empty() || (StartsWith(name, "/") && !Contains(name, "project") &&
-                                               !Contains(name, "Face"));
+    const bool continuation =
+        name.empty() ||
+        (StartsWith(name, "/") && !Contains(name, "project") && !Contains(name, "Face"));
     if (continuation && !state.LastReadRow) {
         // Nothing to attach to yet (an empty first line, text before the first tag): the line
         // gets a row of its own with an empty caption, so that no byte of the file is lost.
@@ -183,8 +184,8 @@ ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSin
         }
     }
     if (state.Depth > 0) {
-        sink.ShowMessage("Gruppenende fehlt irgendwo! Rest Ebene:" + DecimalText(state.Depth) + " " +
-                         state.ElementPath);
+        sink.ShowMessage("Gruppenende fehlt irgendwo! Rest Ebene:" + DecimalText(state.Depth) +
+                         " " + state.ElementPath);
     }
     return state;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Ttunit.h"
 #include "platform/Errors.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 
@@ -31,9 +31,13 @@ void MoveItem(It items, std::size_t from, std::size_t to) {
 }
 }  // namespace
 
-const Text& Row::Value() const { return SubItems.empty() ? kEmpty : SubItems[0]; }
+const Text& Row::Value() const {
+    return SubItems.empty() ? kEmpty : SubItems[0];
+}
 
-const Text& Row::Mark() const { return SubItems.size() < 2 ? kEmpty : SubItems[1]; }
+const Text& Row::Mark() const {
+    return SubItems.size() < 2 ? kEmpty : SubItems[1];
+}
 
 void Row::SetValue(const Text& value) {
     if (SubItems.empty()) {

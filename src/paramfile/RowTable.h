@@ -37,7 +37,7 @@ struct Row {
 };
 
 class RowTable {
-public:
+  public:
     std::size_t Count() const { return rows_.size(); }
     bool Empty() const { return rows_.empty(); }
 
@@ -85,7 +85,7 @@ public:
     // Adds a copy of a row (with a fresh id) at the end; used for FilterView.
     std::size_t AppendCopy(const Row& row);
 
-private:
+  private:
     void CheckFull() const;
     [[noreturn]] static void ThrowIndexError(std::size_t i);
 

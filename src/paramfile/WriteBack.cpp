@@ -1,6 +1,6 @@
 #include "paramfile/WriteBack.h"
 
-#include "app/Ttunit.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

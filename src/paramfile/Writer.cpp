@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/Ttunit.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

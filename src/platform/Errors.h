@@ -10,26 +10,26 @@ namespace kt {
 // A position, count or index outside its range (a 16-bit position above 65535, a table slot
 // outside the table).
 class RangeError : public std::runtime_error {
-public:
+  public:
     explicit RangeError(const std::string& what = "Range check error") : std::runtime_error(what) {}
 };
 
 // An arithmetic result that does not fit its 16-bit or 8-bit type.
 class OverflowError : public std::runtime_error {
-public:
+  public:
     explicit OverflowError(const std::string& what = "Integer overflow")
         : std::runtime_error(what) {}
 };
 
 // A failed file operation (open, read, write, copy).
 class InOutError : public std::runtime_error {
-public:
+  public:
     explicit InOutError(const std::string& what) : std::runtime_error(what) {}
 };
 
 // The row table is full (701 rows); the row was not added.
 class TableFullError : public RangeError {
-public:
+  public:
     explicit TableFullError(const std::string& what) : RangeError(what) {}
 };
 

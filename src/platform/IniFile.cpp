@@ -8,11 +8,10 @@
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <random>
 #include <vector>
 
-#include "app/Ttunit.h"
 #include "platform/Errors.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 
@@ -147,24 +146,6 @@ std::optional<int> WholeNumber(const Text& text) {
     return static_cast<int>(n);
 }
 
-Text TempNameFor(const std::string& path) {
-    // Unique per write, so two running copies of the program never share a temporary file.
-    static std::uint32_t counter = 0;
-    std::uint32_t r = ++counter;
-    try {
-        r ^= std::random_device{}() << 8;
-    } catch (const std::exception&) {
-        // The counter alone still separates the writes of this process.
-    }
-    static const char kHex[] = "0123456789abcdef";
-    Text suffix;
-    for (int i = 0; i < 8; ++i) {
-        suffix.push_back(kHex[r & 15]);
-        r >>= 4;
-    }
-    return path + ".~" + suffix + ".tmp";
-}
-
 }  // namespace
 
 Text IniFile::ReadString(const Text& section, const Text& key, const Text& def) const {
@@ -240,20 +221,9 @@ void IniFile::WriteString(const Text& section, const Text& key, const Text& valu
         bytes += line;
         bytes += "\r\n";
     }
-    const Text temp = TempNameFor(path_);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            throw InOutError(cannotWrite);
-        }
-    }
-    std::filesystem::rename(temp, path_, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
+    try {
+        files_.WriteAllAtomically(path_, bytes);
+    } catch (const std::exception&) {
         throw InOutError(cannotWrite);
     }
 }

@@ -2,19 +2,21 @@
 // The settings file: "[Section]" lines open a section, "key=value" lines hold its values.
 // Section and key names compare ignoring ASCII case; lines are trimmed when read, and the first
 // occurrence of a key in the first matching section counts. Every write rewrites the file at
-// once, through a temporary file renamed over it, so the file is always either the old or the
-// new whole; the first write creates it.
+// once through the file store, so the file is always either the old or the new whole (and a
+// link stays a link); the first write creates it.
 
 #include <string>
 #include <utility>
 
+#include "platform/FileStore.h"
 #include "platform/MessageSink.h"
 
 namespace kt {
 
 class IniFile {
   public:
-    explicit IniFile(std::string path) : path_(std::move(path)) {}
+    // files serves the writes and must outlive the object.
+    IniFile(std::string path, FileStore& files) : path_(std::move(path)), files_(files) {}
 
     const std::string& Path() const { return path_; }
 
@@ -36,6 +38,7 @@ class IniFile {
 
   private:
     std::string path_;
+    FileStore& files_;
 };
 
 }  // namespace kt

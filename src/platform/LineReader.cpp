@@ -45,8 +45,10 @@ std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const int err = errno;
-        throw InOutError("Datei kann nicht ge\xF6" "ffnet werden: " + path +
-                         (err != 0 ? " (" + std::string(std::strerror(err)) + ")" : ""));
+        throw InOutError(
+            "Datei kann nicht ge\xF6"
+            "ffnet werden: " +
+            path + (err != 0 ? " (" + std::string(std::strerror(err)) + ")" : ""));
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {

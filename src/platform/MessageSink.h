@@ -2,14 +2,12 @@
 // The core's only way to talk to the user: plain messages and yes/no questions.
 // The UI passes its dialog service, tests a recorder, the batch mode a writer to stderr.
 
-#include <string>
+#include "platform/Text.h"
 
 namespace kt {
 
-using Text = std::string;  // single-byte Windows-1252 text, 1-based positions in the algorithms
-
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     // Shows a modal message with an OK button.
     virtual void ShowMessage(const Text& message) = 0;

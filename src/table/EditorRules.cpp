@@ -1,7 +1,7 @@
 #include "table/EditorRules.h"
 
-#include "app/Ttunit.h"
 #include "platform/Errors.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

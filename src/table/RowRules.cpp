@@ -1,6 +1,6 @@
 #include "table/RowRules.h"
 
-#include "app/Ttunit.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

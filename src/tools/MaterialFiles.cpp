@@ -4,9 +4,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/Ttunit.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "platform/MessageSink.h"
+#include "platform/ProgramStarter.h"
 
 namespace kt {
 
 // Which desktop answers the commands: Windows (notepad, explorer) or Linux (gedit, nautilus,
 // with paths passed through MapToWinePath).
 enum class HostSystem { Windows, Linux };
-
-// One program start: the shell operation text ("open", or "" for the Linux folder command),
-// the program, its arguments (each one argument, passed as is) and the working directory.
-struct ProgramStart {
-    std::string Operation;
-    std::string Program;
-    std::vector<std::string> Arguments;
-    std::string WorkingDirectory;
-
-    bool operator==(const ProgramStart&) const = default;
-};
 
 // The three model parts whose geometry files name a material file.
 enum class ModelPart { Model, Mainrotor, Tailrotor };

@@ -1,6 +1,6 @@
 #include "tools/NewColourElement.h"
 
-#include "app/Ttunit.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

@@ -1,6 +1,6 @@
 #include "tools/SearchRules.h"
 
-#include "app/Ttunit.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

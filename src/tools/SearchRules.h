@@ -36,7 +36,7 @@ enum class SearchChangeAction {
 // The decision for the box's current text; entries 0 and 1 are compared exactly.
 SearchChangeAction SuchenChangeAction(const std::vector<Text>& list, const Text& text);
 
-// SearchTimerTimer step 4: true when the term is to be appended, untrimmed, to the list (it is
+// For a confirmed search: true when the term is to be appended, untrimmed, to the list (it is
 // not contained and the list holds fewer than kMaxSearchListEntries entries).
 bool ShouldAppendSearchTerm(const std::vector<Text>& list, const Text& term);
 

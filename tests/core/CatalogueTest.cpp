@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "RecordingSink.h"
-#include "app/Ttunit.h"
 #include "catalogue/Catalogue.h"
 #include "paramfile/LoadDocument.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/Ttunit.h"
 
 using namespace kt;
 using kt::test::RecordingSink;

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "app/Ttunit.h"
 #include "platform/Errors.h"
+#include "platform/Ttunit.h"
 #include "table/EditorRules.h"
 
 using namespace kt;

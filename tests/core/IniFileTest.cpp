@@ -8,6 +8,7 @@
 
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
+#include "platform/StdFileStore.h"
 
 using namespace kt;
 namespace fs = std::filesystem;
@@ -39,12 +40,13 @@ class IniFileTest : public ::testing::Test {
 
     fs::path dir_;
     std::string path_;
+    StdFileStore files_;
 };
 
 }  // namespace
 
 TEST_F(IniFileTest, RoundTripCreatesTheFileAndCaseFoldsNames) {
-    IniFile ini(path_);
+    IniFile ini(path_, files_);
     EXPECT_EQ(ini.ReadInteger("Appl", "left", 50), 50);
     EXPECT_FALSE(fs::exists(path_));  // reading creates nothing
 
@@ -58,7 +60,7 @@ TEST_F(IniFileTest, RoundTripCreatesTheFileAndCaseFoldsNames) {
               "[Kovan]\r\nModelPath=C:\\Models\\\r\n");
 
     // Each write is on disk at once: a second reader sees it.
-    const IniFile other(path_);
+    const IniFile other(path_, files_);
     EXPECT_EQ(other.ReadInteger("appl", "left", 50), 12);
     EXPECT_EQ(other.ReadString("Appl", "OPEN", ""), "C:\\Models\\Alpha\\Alpha.xml");
     EXPECT_FALSE(other.ReadBool("appl", "language", true));
@@ -70,7 +72,7 @@ TEST_F(IniFileTest, ReadingValuesAndDefaults) {
     Put("; settings\r\nstray=1\r\n[Appl]\r\n  left = 7 \r\nlanguage=0\r\nheight=abc\r\n"
         "width=12abc\r\ntop=-3\r\ninfobereich=\r\nbig=99999999999\r\nflag=5\r\n"
         "neg=-1\r\nleft=8\r\n[ListView]\nColum0=-2\n[appl]\nopen=second section\n");
-    const IniFile ini(path_);
+    const IniFile ini(path_, files_);
     const struct {
         const char* section;
         const char* key;
@@ -98,7 +100,7 @@ TEST_F(IniFileTest, ReadingValuesAndDefaults) {
     EXPECT_EQ(ini.ReadString("Appl", "infobereich", "d"), "");
     EXPECT_EQ(ini.ReadString("appl", "open", "d"), "d");  // only the first "Appl" section counts
 
-    const IniFile missing((dir_ / "none.ini").string());
+    const IniFile missing((dir_ / "none.ini").string(), files_);
     EXPECT_EQ(missing.ReadString("Appl", "open", "dflt"), "dflt");
     EXPECT_TRUE(missing.ReadBool("Appl", "language", true));
 }
@@ -106,7 +108,7 @@ TEST_F(IniFileTest, ReadingValuesAndDefaults) {
 TEST_F(IniFileTest, WritesKeepOtherLines) {
     Put("; my notes\r\n[Appl]\r\nleft=1\r\n\r\n[ListView]\r\nColum0=270\r\nColum0=999\r\n"
         "\r\n[appl]\r\nopen=x\r\n");
-    IniFile ini(path_);
+    IniFile ini(path_, files_);
     ini.WriteInteger("appl", "top", 2);         // new key: end of the first matching section
     ini.WriteInteger("ListView", "Colum0", 5);  // the first occurrence is replaced
     ini.WriteInteger("FilterView", "Colum1", 201);
@@ -116,7 +118,7 @@ TEST_F(IniFileTest, WritesKeepOtherLines) {
 }
 
 TEST_F(IniFileTest, LineBreaksInAValueAddNoLines) {
-    IniFile ini(path_);
+    IniFile ini(path_, files_);
     ini.WriteString("appl", "open", "a.xml\r\n[Kovan]\r\nmodelpath=/evil/");
     ini.WriteString("Appl", "left", "1\n2");
     ini.WriteString("Appl", "top", "3\r4");
@@ -132,7 +134,7 @@ TEST_F(IniFileTest, WriteFailureNamesTheFile) {
     const std::string inMissingFolder = (dir_ / "no-such-folder" / "appl.ini").string();
     const std::string aFolder = dir_.string();
     for (const std::string& path : {inMissingFolder, aFolder}) {
-        IniFile ini(path);
+        IniFile ini(path, files_);
         try {
             ini.WriteInteger("Appl", "left", 1);
             ADD_FAILURE() << "no error for " << path;
@@ -149,9 +151,20 @@ TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
     if (std::ifstream(path_).is_open()) {
         GTEST_SKIP() << "permissions do not keep this user from reading";
     }
-    IniFile ini(path_);
+    IniFile ini(path_, files_);
     EXPECT_EQ(ini.ReadInteger("Appl", "left", 50), 50);
     EXPECT_THROW(ini.WriteInteger("Appl", "top", 2), InOutError);
     fs::permissions(path_, fs::perms::owner_all);
     EXPECT_EQ(Bytes(), "[Appl]\r\nleft=1\r\n");
+}
+
+TEST_F(IniFileTest, ALinkedSettingsFileStaysALink) {
+    const std::string real = (dir_ / "real.ini").string();
+    std::ofstream(real, std::ios::binary) << "[Appl]\r\nleft=1\r\n";
+    fs::create_symlink("real.ini", path_);
+    IniFile ini(path_, files_);
+    ini.WriteInteger("Appl", "top", 2);
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(Bytes(), "[Appl]\r\nleft=1\r\ntop=2\r\n");
+    EXPECT_EQ(FilesInDir(), 2u);  // the link and its file, no temporary file left
 }

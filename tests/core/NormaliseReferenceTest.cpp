@@ -9,9 +9,9 @@
 
 #include "RecordingSink.h"
 #include "TableText.h"
-#include "app/Ttunit.h"
 #include "catalogue/Catalogue.h"
 #include "paramfile/Normalise.h"
+#include "platform/Ttunit.h"
 
 using namespace kt;
 using kt::test::RecordingSink;

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "RecordingSink.h"
-#include "app/BatchMode.h"
+#include "cli/BatchMode.h"
 #include "paramfile/LoadDocument.h"
 #include "paramfile/Reader.h"
 #include "platform/Errors.h"
@@ -120,15 +120,15 @@ TEST(Reader, EveryKindOfLine) {
 
 TEST(Reader, UnindentedClosingTagLeavesValueAlone) {
     Read r({"<project>", "<Rotor>", "<A>1</A>", "<B>2</B>", "</Rotor>", "</project>"});
-    EXPECT_EQ(r.Rows(), (std::vector<Text>{"project||0", "Rotor||0", "A|1|0", "B|2|0",
-                                           "/project||0"}));
+    EXPECT_EQ(r.Rows(),
+              (std::vector<Text>{"project||0", "Rotor||0", "A|1|0", "B|2|0", "/project||0"}));
     EXPECT_EQ(r.table.GetRowSource(3), "<B>2</B>\r\n</Rotor>");
 }
 
 TEST(Reader, LongMultiLineValueIsCutWithMarker) {
     const Text part(75, 'x');
-    Read r({"<project>", "<Notes edit=\"yes\">" + part, part, part, part + "</Notes>",
-            "</project>"});
+    Read r(
+        {"<project>", "<Notes edit=\"yes\">" + part, part, part, part + "</Notes>", "</project>"});
     const Text& v = r.table.At(1).Value();
     EXPECT_EQ(v, part + "\r\n" + part + "*.*");
     EXPECT_EQ(r.table.GetRowSource(1), "<Notes edit=\"yes\">" + part + "\r\n" + part + "\r\n" +
@@ -138,14 +138,17 @@ TEST(Reader, LongMultiLineValueIsCutWithMarker) {
 TEST(Reader, PathErrors) {
     Read mismatch({"<project>", "<Rotor>", "<A>1</A>", "</Rotr>", "</project>"});
     ASSERT_EQ(mismatch.sink.Messages.size(), 3u);
-    EXPECT_EQ(mismatch.sink.Messages[0], "Gruppenkennzeichen Aufl\xF6sung fehlerhaft \\project\\Rotor </Rotr>");
+    EXPECT_EQ(mismatch.sink.Messages[0],
+              "Gruppenkennzeichen Aufl\xF6sung fehlerhaft \\project\\Rotor </Rotr>");
     EXPECT_EQ(mismatch.sink.Messages[1],
               "Gruppenkennzeichen Aufl\xF6sung fehlerhaft \\project\\Rotor </project>");
-    EXPECT_EQ(mismatch.sink.Messages[2], "Gruppenende fehlt irgendwo! Rest Ebene:2 \\project\\Rotor");
+    EXPECT_EQ(mismatch.sink.Messages[2],
+              "Gruppenende fehlt irgendwo! Rest Ebene:2 \\project\\Rotor");
 
     Read colon({"<project>", "<a:b>", "</a:b>", "</project>"});
     ASSERT_FALSE(colon.sink.Messages.empty());
-    EXPECT_EQ(colon.sink.Messages[0], "Gruppenkennzeichen Aufl\xF6sung fehlerhaft \\project\\a:b </a:b>");
+    EXPECT_EQ(colon.sink.Messages[0],
+              "Gruppenkennzeichen Aufl\xF6sung fehlerhaft \\project\\a:b </a:b>");
 }
 
 TEST(Reader, TagErrorInTextLineKeepsTheLineButNotItsText) {
@@ -207,7 +210,8 @@ TEST(Reader, SeventyThousandCharacterLineRaisesRangeError) {
 }
 
 TEST(LineReader, LineEndsLoneCrAndByte26) {
-    EXPECT_EQ(SplitTextLines("a\r\nb\nc\rd\r\n\x1a" "after\n"),
+    EXPECT_EQ(SplitTextLines("a\r\nb\nc\rd\r\n\x1a"
+                             "after\n"),
               (std::vector<Text>{"a", "b", "cd"}));
     EXPECT_EQ(SplitTextLines("a\n\nb"), (std::vector<Text>{"a", "", "b"}));
     EXPECT_TRUE(SplitTextLines("").empty());

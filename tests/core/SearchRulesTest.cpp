@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "RecordingSink.h"
-#include "app/Ttunit.h"
+#include "platform/Ttunit.h"
 #include "tools/SearchRules.h"
 
 using namespace kt;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Ttunit.h"
 #include "platform/Errors.h"
+#include "platform/Ttunit.h"
 
 using namespace kt;
 
@@ -19,12 +19,12 @@ struct FieldCase {
 
 TEST(Ttunit, FieldOfCases) {
     const FieldCase cases[] = {
-        {"a,b,,c", ",", 1, "a"}, {"a,b,,c", ",", 2, "b"}, {"a,b,,c", ",", 3, ""},
-        {"a,b,,c", ",", 4, "c"}, {"a,b,,c", ",", 5, ""},  {"abc", ",", 0, ""},
-        {"abc", ",", 1, "abc"},  {"abc", ",", 2, ""},     {",x", ",", 1, ""},
-        {"x,", ",", 2, ""},      {"a;b", ";", 2, "b"},    {"a;b", ";", 3, ""},
-        {"a;;b", ";", 2, ""},    {"a;;b", ";", 3, "b"},   {"abc", "", 1, "abc"},
-        {"abc", "", 2, ""},      {"", ",", 1, ""},        {"a<>b<>c", "<>", 2, "b"},
+        {"a,b,,c", ",", 1, "a"},   {"a,b,,c", ",", 2, "b"}, {"a,b,,c", ",", 3, ""},
+        {"a,b,,c", ",", 4, "c"},   {"a,b,,c", ",", 5, ""},  {"abc", ",", 0, ""},
+        {"abc", ",", 1, "abc"},    {"abc", ",", 2, ""},     {",x", ",", 1, ""},
+        {"x,", ",", 2, ""},        {"a;b", ";", 2, "b"},    {"a;b", ";", 3, ""},
+        {"a;;b", ";", 2, ""},      {"a;;b", ";", 3, "b"},   {"abc", "", 1, "abc"},
+        {"abc", "", 2, ""},        {"", ",", 1, ""},        {"a<>b<>c", "<>", 2, "b"},
         {"a<>b<>c", "<>", 3, "c"},
     };
     for (const FieldCase& c : cases) {

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "RecordingSink.h"
-#include "WriterFileStore.h"
-#include "app/BatchMode.h"
+#include "TestFiles.h"
 #include "catalogue/Catalogue.h"
+#include "cli/BatchMode.h"
 #include "paramfile/LoadDocument.h"
 #include "paramfile/WriteBack.h"
 #include "paramfile/Writer.h"

@@ -28,9 +28,9 @@
 #include <thread>
 
 #include "FormFixture.h"
-#include "app/Ttunit.h"
 #include "paramfile/Writer.h"
 #include "platform/LineReader.h"
+#include "platform/Ttunit.h"
 
 using namespace kt;
 using namespace kt::test;

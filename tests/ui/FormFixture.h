@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/Form1.h"
+#include "platform/ProgramStarter.h"
 #include "platform/qt/DialogService.h"
-#include "platform/qt/ProgramStarter.h"
 #include "platform/qt/QtFileStore.h"
 #include "platform/qt/Win1252.h"
 

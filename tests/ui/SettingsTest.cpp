@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,8 +49,8 @@ std::string Lower(std::string s) {
 
 class SettingsFixture : public FormFixture {
   protected:
-    Text Ini(const Text& section, const Text& key) const {
-        return IniFile(IniPath()).ReadString(section, key, "<none>");
+    Text Ini(const Text& section, const Text& key) {
+        return IniFile(IniPath(), Files).ReadString(section, key, "<none>");
     }
 
     // Edits Mass in the single-value field and leaves it: save_it becomes enabled.
@@ -120,7 +121,22 @@ TEST_F(SettingsFixture, FreshSettingsAreWrittenAtClosingAndReadAtTheNextStart) {
     EXPECT_TRUE(Find<QToolButton>("open_it")->isVisible());
 }
 
+// A settings file kept elsewhere and linked beside the program stays linked: the window writes
+// through the link into the file it leads to.
+TEST_F(SettingsFixture, ALinkedSettingsFileStaysALink) {
+    const std::string real = PathFromQString(ModelDir.path() + "/shared.ini");
+    WriteBytes(real, "[Appl]\r\nleft=70\r\n");
+    ASSERT_TRUE(QFile::link(PathToQString(real), PathToQString(IniPath())));
+    Form1& form = Start({});
+    form.close();
+    EXPECT_TRUE(QFileInfo(PathToQString(IniPath())).isSymLink());
+    EXPECT_NE(ReadBytes(real).find("width="), std::string::npos);
+    EXPECT_EQ(QDir(ProgramDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+              1);  // only the link: no temporary file left beside it
+}
+
 struct LanguageCase {
+    const char* Name;     // the test's name in the test list
     const char* Setting;  // "language" in appl.ini, nullptr for none
     std::vector<std::string> Args;
     bool German;
@@ -149,15 +165,19 @@ TEST_P(LanguageTest, LanguageComesFromTheCommandLineElseFromTheSettings) {
     EXPECT_EQ(Find<QAction>("Ordner1")->text(), c.German ? "Ordner" : "Folder");
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, LanguageTest,
-                         ::testing::Values(LanguageCase{"0", {}, false},
-                                           LanguageCase{"abc", {}, true},
-                                           LanguageCase{"1", {}, true},
-                                           LanguageCase{nullptr, {}, true},
-                                           LanguageCase{"0", {"SAMPLE"}, true},
-                                           LanguageCase{"1", {"SAMPLE", "en"}, false},
-                                           LanguageCase{"0", {"SAMPLE", "EN"}, true},
-                                           LanguageCase{"0", {"", "n"}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LanguageTest,
+    ::testing::Values(LanguageCase{"SettingZeroIsEnglish", "0", {}, false},
+                      LanguageCase{"SettingNotANumberIsGerman", "abc", {}, true},
+                      LanguageCase{"SettingOneIsGerman", "1", {}, true},
+                      LanguageCase{"NoSettingIsGerman", nullptr, {}, true},
+                      LanguageCase{"FileWithoutLanguageIsGerman", "0", {"SAMPLE"}, true},
+                      LanguageCase{"FileAndEnIsEnglish", "1", {"SAMPLE", "en"}, false},
+                      LanguageCase{"FileAndUpperCaseEnIsGerman", "0", {"SAMPLE", "EN"}, true},
+                      LanguageCase{"EmptyFileAndNIsEnglish", "0", {"", "n"}, false}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) {
+        return std::string(info.param.Name);
+    });
 
 TEST_F(SettingsFixture, UnsavedChangesAreAskedAboutAndNoKeepsTheWindowOpen) {
     CopyDocumentation();

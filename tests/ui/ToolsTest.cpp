@@ -141,7 +141,9 @@ TEST_F(ToolsFixture, LanguageSwitchInBothDirections) {
     auto* box = Find<QComboBox>("FilterBox");
     auto* suchen = Find<QComboBox>("Suchen");
     auto* de_en = Find<QPushButton>("de_en");
-    const auto language = [&] { return IniFile(IniPath()).ReadString("Appl", "language", "-"); };
+    const auto language = [&] {
+        return IniFile(IniPath(), Files).ReadString("Appl", "language", "-");
+    };
 
     Dialogs.Answers = {true};
     QTest::mouseClick(de_en, Qt::LeftButton);
@@ -208,7 +210,7 @@ TEST_F(ToolsFixture, LanguageSwitchWithoutDocumentationKeepsTheDesignedFilterLis
     Dialogs.Answers = {true};
     QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
     EXPECT_FALSE(form.GermanUi());
-    EXPECT_EQ(IniFile(IniPath()).ReadString("Appl", "language", "-"), "0");
+    EXPECT_EQ(IniFile(IniPath(), Files).ReadString("Appl", "language", "-"), "0");
     EXPECT_EQ(Find<QComboBox>("Suchen")->currentText(), "new search string");
     EXPECT_EQ(Find<QAction>("Ordner1")->text(), "Folder");
     QStringList after;
@@ -220,7 +222,7 @@ TEST_F(ToolsFixture, LanguageSwitchWithoutDocumentationKeepsTheDesignedFilterLis
     Dialogs.Answers = {false};
     QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
     EXPECT_TRUE(form.GermanUi());
-    EXPECT_EQ(IniFile(IniPath()).ReadString("Appl", "language", "-"), "1");
+    EXPECT_EQ(IniFile(IniPath(), Files).ReadString("Appl", "language", "-"), "1");
     EXPECT_EQ(Find<QComboBox>("Suchen")->currentText(), "neuer Suchbegriff");
     EXPECT_EQ(box->count(), 17);
     EXPECT_EQ(box->itemText(0), "keinen Filter   ");

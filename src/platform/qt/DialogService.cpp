@@ -1,7 +1,7 @@
 #include "platform/qt/DialogService.h"
 
-#include <QFileDialog>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "platform/qt/Win1252.h"

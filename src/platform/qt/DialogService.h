@@ -13,7 +13,7 @@ class QWidget;
 namespace kt {
 
 class DialogService : public MessageSink {
-public:
+  public:
     // Shows an open-file dialog; none when cancelled. filter is "Description|*.xml".
     virtual std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                             const QString& preset) = 0;
@@ -21,7 +21,7 @@ public:
 
 // The real dialogs: QMessageBox and QFileDialog, texts converted from Windows-1252.
 class QtDialogService : public DialogService {
-public:
+  public:
     explicit QtDialogService(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
     void ShowMessage(const Text& message) override;
@@ -29,13 +29,13 @@ public:
     std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 
 // Records every message and question; answers from a script (No when the script is empty).
 class ScriptedDialogService : public DialogService {
-public:
+  public:
     void ShowMessage(const Text& message) override { Messages.push_back(message); }
     bool AskQuestion(const Text& question) override;
     std::optional<QString> OpenFile(const QString& title, const QString& filter,

@@ -81,6 +81,8 @@ QString PathToQString(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-std::string PathFromQString(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string PathFromQString(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 }  // namespace kt

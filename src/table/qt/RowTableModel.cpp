@@ -10,7 +10,9 @@ namespace kt {
 
 namespace {
 
-QColor ToQColor(const Rgb& c) { return QColor(c.R, c.G, c.B); }
+QColor ToQColor(const Rgb& c) {
+    return QColor(c.R, c.G, c.B);
+}
 
 // Values of several lines are shown on one table line.
 QString OneLine(const Text& text) {
@@ -28,7 +30,9 @@ int RowTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(table_.Count());
 }
 
-int RowTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int RowTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant RowTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {

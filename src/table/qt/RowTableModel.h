@@ -14,7 +14,7 @@ namespace kt {
 
 class RowTableModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     RowTableModel(RowTable& table, std::function<bool()> expertMode, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -36,21 +36,21 @@ public:
     // Colours depend on expert mode: redraw every row.
     void Repaint();
 
-signals:
+  signals:
     // The user clicked the check box of a row (the row's Checked already holds the new state).
     void CheckToggled(int row);
 
-private:
+  private:
     RowTable& table_;
     std::function<bool()> expertMode_;
 };
 
 // Draws the rows as the view would, with check boxes that stand out on the black list.
 class RowDelegate : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-protected:
+  protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Free text operations on single-byte texts. Positions are 1-based and 16-bit: a search hit
 // beyond character 65535 raises RangeError, a sum of positions above 65535 in FieldOf raises
-// OverflowError. Searching is byte for byte and case-sensitive; an empty search text is never found.
+// OverflowError. Searching is byte for byte and case-sensitive; an empty search text is never
+// found.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,7 @@ void ReplaceSpan(Text& text, std::size_t first, std::size_t last, std::string_vi
 void ReplaceAll(Text& text, std::string_view oldText, std::string_view newText);
 
 // Small helpers used throughout: ASCII-only case folding, trimming of codes <= 32,
-// 1-based Copy as in the original algorithms (start beyond the end gives "").
+// 1-based Copy (a start beyond the end gives "").
 Text LowerAscii(std::string_view s);
 Text UpperAscii(std::string_view s);
 Text Trim(std::string_view s);

@@ -27,7 +27,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/Ttunit.h"
 #include "catalogue/Catalogue.h"
 #include "paramfile/LoadDocument.h"
 #include "paramfile/RowRef.h"
@@ -35,6 +34,7 @@
 #include "paramfile/Writer.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/Ttunit.h"
 #include "table/EditorRules.h"
 #include "table/FilterRules.h"
 

@@ -20,12 +20,12 @@ Text EscapeField(const Text& text);
 
 // Writes "message: TEXT" and "question: TEXT" lines; answers every question with No.
 class BatchSink : public MessageSink {
-public:
+  public:
     explicit BatchSink(std::ostream& err) : err_(err) {}
     void ShowMessage(const Text& message) override;
     bool AskQuestion(const Text& question) override;
 
-private:
+  private:
     std::ostream& err_;
 };
 

@@ -4,13 +4,13 @@
 #include <deque>
 #include <vector>
 
-#include "app/Ttunit.h"
 #include "platform/MessageSink.h"
+#include "platform/Ttunit.h"
 
 namespace kt::test {
 
 class RecordingSink : public MessageSink {
-public:
+  public:
     void ShowMessage(const Text& message) override { Messages.push_back(message); }
     bool AskQuestion(const Text& question) override {
         Questions.push_back(question);

@@ -1,4 +1,4 @@
-#include "app/Ttunit.h"
+#include "platform/Ttunit.h"
 
 #include "platform/Errors.h"
 
@@ -31,7 +31,9 @@ Text RepeatText(const Text& text, std::uint16_t count) {
     return result;
 }
 
-bool AskYesNo(MessageSink& sink, const Text& question) { return sink.AskQuestion(question + "?"); }
+bool AskYesNo(MessageSink& sink, const Text& question) {
+    return sink.AskQuestion(question + "?");
+}
 
 Text FieldOf(std::string_view text, std::string_view separator, std::uint16_t n) {
     if (n == 0) {
@@ -170,6 +172,8 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-Text DecimalText(long long n) { return std::to_string(n); }
+Text DecimalText(long long n) {
+    return std::to_string(n);
+}
 
 }  // namespace kt

@@ -1,4 +1,4 @@
-#include "app/BatchMode.h"
+#include "cli/BatchMode.h"
 
 #include <ctime>
 #include <exception>
@@ -14,11 +14,20 @@ Text EscapeField(const Text& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -57,8 +66,7 @@ bool IsBatchCommand(const std::vector<std::string>& args) {
         return false;
     }
     const std::string& a = args[0];
-    return a == "--dump" || a == "--catalogue" || a == "--normalise" || a == "--help" ||
-           a == "-h";
+    return a == "--dump" || a == "--catalogue" || a == "--normalise" || a == "--help" || a == "-h";
 }
 
 namespace {

@@ -1,29 +1,34 @@
 #pragma once
 // Starting external programs: detached, with an argument list and a working directory, never
-// through a shell; the program is forgotten once started.
+// through a shell; the program is forgotten once started. The window passes the Qt starter
+// (platform/qt/QtProgramStarter.h), tests and unattended runs the recording one.
 
+#include <string>
 #include <vector>
-
-#include "tools/MaterialFiles.h"
 
 namespace kt {
 
+// One program start: the shell operation text ("open", or "" for the Linux folder command),
+// the program, its arguments (each one argument, passed as is) and the working directory.
+struct ProgramStart {
+    std::string Operation;
+    std::string Program;
+    std::vector<std::string> Arguments;
+    std::string WorkingDirectory;
+
+    bool operator==(const ProgramStart&) const = default;
+};
+
 class ProgramStarter {
-public:
+  public:
     virtual ~ProgramStarter() = default;
     // Starts the planned program; a program that cannot be started is ignored.
     virtual void Start(const ProgramStart& start) = 0;
 };
 
-// QProcess::startDetached.
-class QtProgramStarter : public ProgramStarter {
-public:
-    void Start(const ProgramStart& start) override;
-};
-
-// Records the plans, starts nothing (tests).
+// Records the plans, starts nothing.
 class RecordingProgramStarter : public ProgramStarter {
-public:
+  public:
     void Start(const ProgramStart& start) override { Started.push_back(start); }
     std::vector<ProgramStart> Started;
 };

@@ -1,9 +1,8 @@
-#include "platform/qt/ProgramStarter.h"
+#include "platform/qt/QtProgramStarter.h"
 
 #include <QProcess>
 #include <QStringList>
 
-#include "platform/LineReader.h"
 #include "platform/qt/Win1252.h"
 
 namespace kt {
@@ -16,7 +15,5 @@ void QtProgramStarter::Start(const ProgramStart& start) {
     QProcess::startDetached(PathToQString(start.Program), args,
                             PathToQString(start.WorkingDirectory));
 }
-
-bool RunningOnLinux() { return FileExists("/bin/bash"); }
 
 }  // namespace kt
