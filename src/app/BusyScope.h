@@ -1,8 +1,8 @@
 #pragma once
 // Busy around a change that the program makes to its own tables: set for the scope's lifetime
 // and cleared when it ends, also through an exception. A model change begun through the scope
-// (a reset or a row insertion) is ended with it, so that a failure in between never leaves a
-// view waiting for the end of a change.
+// (a reset, a row insertion or removal) is ended with it, so that a failure in between never leaves
+// a view waiting for the end of a change.
 
 #include "table/qt/RowTableModel.h"
 
@@ -25,6 +25,7 @@ class BusyScope {
         model.BeginReset();
         model_ = &model;
         insert_ = false;
+        remove_ = false;
     }
     // Begins the insertion of one row at row; ended like a reset.
     void BeginInsert(RowTableModel& model, int row) {
@@ -32,6 +33,15 @@ class BusyScope {
         model.BeginInsert(row);
         model_ = &model;
         insert_ = true;
+        remove_ = false;
+    }
+    // Begins the removal of the row at row; ended like a reset.
+    void BeginRemove(RowTableModel& model, int row) {
+        EndModelChange();
+        model.BeginRemove(row);
+        model_ = &model;
+        insert_ = false;
+        remove_ = true;
     }
     void EndModelChange() {
         if (model_ != nullptr) {
@@ -39,6 +49,8 @@ class BusyScope {
             model_ = nullptr;
             if (insert_) {
                 model->EndInsert();
+            } else if (remove_) {
+                model->EndRemove();
             } else {
                 model->EndReset();
             }
@@ -49,6 +61,7 @@ class BusyScope {
     bool& busy_;
     RowTableModel* model_ = nullptr;
     bool insert_ = false;
+    bool remove_ = false;
 };
 
 }  // namespace kt

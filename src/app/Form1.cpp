@@ -23,12 +23,14 @@
 
 #include "app/BusyScope.h"
 #include "app/Icons.h"
+#include "cli/CommandLine.h"
 #include "platform/IniFile.h"
 #include "platform/LineReader.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/EventGuard.h"
+#include "platform/qt/LocaleTime.h"
 #include "platform/qt/Win1252.h"
 #include "table/qt/RowTableModel.h"
 #include "tools/SearchRules.h"
@@ -110,7 +112,8 @@ Form1::Form1(const Options& options)
       starter_(options.Starter),
       files_(options.Files),
       args_(options.Args),
-      programFolder_(options.ProgramFolder) {
+      programFolder_(options.ProgramFolder),
+      doc_(options.TimeOfDay ? options.TimeOfDay : TimeOfDaySource(LocaleTimeOfDay)) {
     setObjectName("Form1");
     setWindowTitle("Kovan Tavi");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -162,10 +165,29 @@ void Form1::BuildComponents() {
     ModellEdit->hide();
     new_element = PictureButton(Panel1, "new_element", Icons::NewElement(), 148);
     new_element->hide();
+    // Undo and redo of the document's changes, also on Ctrl+Z and Ctrl+Y / Ctrl+Shift+Z; a
+    // text field that has its own typing to take back takes these keys first.
+    UndoAction = new QAction(Icons::Undo(), QString(), this);
+    UndoAction->setObjectName("UndoAction");
+    UndoAction->setShortcut(QKeySequence::Undo);
+    UndoAction->setEnabled(false);
+    RedoAction = new QAction(Icons::Redo(), QString(), this);
+    RedoAction->setObjectName("RedoAction");
+    RedoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    RedoAction->setEnabled(false);
+    addAction(UndoAction);
+    addAction(RedoAction);
+    undo_it = PictureButton(Panel1, "undo_it", Icons::Undo(), 184);
+    undo_it->setDefaultAction(UndoAction);
+    undo_it->hide();
+    redo_it = PictureButton(Panel1, "redo_it", Icons::Redo(), 220);
+    redo_it->setDefaultAction(RedoAction);
+    redo_it->hide();
 
     topleftpanel = new QFrame(Panel1);
     topleftpanel->setObjectName("topleftpanel");
-    topleftpanel->setGeometry(190, 0, 520, kPanel1Height);
+    topleftpanel->setGeometry(262, 0, 520, kPanel1Height);
     ex_ein_aus = PictureButton(topleftpanel, "ex_ein_aus", Icons::ExpertOff(), 0);
     ex_ein_aus->hide();
     FilterBox = new QComboBox(topleftpanel);
@@ -245,7 +267,7 @@ void Form1::BuildComponents() {
     Splitter1->setSizes({kPanel2Width, kDesignedWidth - kPanel2Width});
 
     auto expert = [this] { return expertMode_; };
-    listModel_ = new RowTableModel(listRows_, expert, this);
+    listModel_ = new RowTableModel(doc_.Rows(), expert, this);
     filterModel_ = new RowTableModel(filterRows_, expert, this);
     ListView1->setModel(listModel_);
     FilterView->setModel(filterModel_);
@@ -266,8 +288,8 @@ void Form1::BuildComponents() {
                                                   : std::nullopt);
                     });
                 });
-        connect(m, &RowTableModel::CheckToggled, this, [this, kind](int row) {
-            Guarded([&] { ListView1Change(kind, static_cast<std::size_t>(row)); });
+        connect(m, &RowTableModel::CheckClicked, this, [this, kind](int row, bool checked) {
+            Guarded([&] { ListView1Change(kind, static_cast<std::size_t>(row), checked); });
         });
     };
     wireView(ListView1, listModel_, ViewKind::List);
@@ -323,6 +345,8 @@ void Form1::BuildComponents() {
     for (QToolButton* b : {ex_ein_aus, ex_ein, ex_aus}) {
         connect(b, &QToolButton::clicked, this, [this] { Guarded([this] { ex_ein_ausClick(); }); });
     }
+    connect(UndoAction, &QAction::triggered, this, [this] { Guarded([this] { UndoClick(); }); });
+    connect(RedoAction, &QAction::triggered, this, [this] { Guarded([this] { RedoClick(); }); });
     connect(de_en, &QPushButton::clicked, this, [this] { Guarded([this] { de_enClick(); }); });
     connect(Info, &QToolButton::clicked, this, [this] { Guarded([this] { InfoClick(); }); });
     connect(FilterBox, &QComboBox::activated, this,
@@ -352,7 +376,7 @@ void Form1::FormCreate(bool startMode) {
         {
             BusyScope busy(busy_);
             busy.BeginReset(*listModel_);
-            listRows_.Clear();
+            doc_.Close();
         }
         runningUnderWine_ = RunningOnLinux();
         appIni_ = std::make_unique<IniFile>(programFolder_ + "appl.ini", *files_);
@@ -365,11 +389,8 @@ void Form1::FormCreate(bool startMode) {
         // The command line chooses the language when it has any argument.
         const std::string first = args_.size() > 0 ? args_[0] : std::string();
         const std::string second = args_.size() > 1 ? args_[1] : std::string();
-        if (!first.empty() || !second.empty()) {
-            germanUi_ = !(!second.empty() && Contains("en", second));
-        } else {
-            germanUi_ = appIni_->ReadBool("Appl", "language", true);
-        }
+        germanUi_ =
+            WindowLanguage(first, second).value_or(appIni_->ReadBool("Appl", "language", true));
         ex_ein_aus->setIcon(ex_aus->icon());
         {
             const QSignalBlocker block(Suchen);
@@ -456,7 +477,7 @@ void Form1::ReadSettings() {
 }
 
 void Form1::Panel2Resize() {
-    if (new_element->x() + new_element->width() < Panel2->width() - 30) {
+    if (redo_it->x() + redo_it->width() < Panel2->width() - 30) {
         topleftpanel->move(Panel2->width() - 30, topleftpanel->y());
     }
 }
@@ -470,43 +491,25 @@ void Form1::FormActivate() {
     if (first.empty()) {
         return;
     }
-    const Text model = FieldOf(first, ",", 1);
     if (appIni_->ReadInteger("appl", "debug", 0) == 1) {
         const std::string second = args_.size() > 1 ? args_[1] : std::string();
         dialogs_->ShowMessage("param1:" + first + "\r\nparam2:" + second);
     }
-    Text path = (Contains(model, "/") || Contains(model, ":"))
-                    ? model
-                    : modelPath_ + model + "\\" + model + ".xml";
-    if (runningUnderWine_) {
-        CheckWord(path.size());
-        ReplaceFirst(path, "\\/", "/");
-        ReplaceAll(path, "\\", "/");
-        if (!path.empty() && path.back() == '/') {
-            path.pop_back();
-        }
-    } else {
-        ReplaceAll(path, "/", "\\");
-    }
-    openFileName_ = path;
-    if (!FileExists(path)) {
+    const StartFile start = ResolveStartArgument(first, modelPath_, runningUnderWine_, FileExists);
+    openFileName_ = start.Path;
+    if (!FileExists(start.Path)) {
+        const Text& model = start.ModelName;
         const std::optional<QString> chosen = dialogs_->OpenFile(
             "Search for " + ToQString(model), "Modellparameterdatei|" + ToQString(model) + ".xml",
-            PathToQString(path));
+            PathToQString(start.Path));
         if (!chosen || !chosen->contains(PathToQString(model))) {
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
         openFileName_ = PathFromQString(*chosen);
         // The folder above the model's folder becomes the model folder of later starts.
-        Text folder = openFileName_;
-        for (int up = 0; up < 2; ++up) {
-            const std::size_t cut = folder.find_last_of("\\/:");
-            folder = cut == Text::npos ? Text() : folder.substr(0, cut);
-        }
-        const char sep = Contains(openFileName_, "\\") ? '\\' : '/';
         // Settings that cannot be written are reported; the file the user found opens anyway.
-        Guarded([&] { appIni_->WriteString("Kovan", "ModelPath", folder + sep); });
+        Guarded([&] { appIni_->WriteString("Kovan", "ModelPath", ModelFolderOf(openFileName_)); });
     }
     open_it->hide();
     open_itClick(false);

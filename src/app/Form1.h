@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/Catalogue.h"
+#include "paramfile/Document.h"
 #include "paramfile/RowRef.h"
 #include "paramfile/RowTable.h"
 #include "paramfile/WriteBack.h"
@@ -48,6 +49,7 @@ class Form1 : public QWidget {
         DialogService* Dialogs = nullptr;
         ProgramStarter* Starter = nullptr;
         FileStore* Files = nullptr;
+        TimeOfDaySource TimeOfDay;  // the backup's time stamp; the locale's time when empty
     };
     explicit Form1(const Options& options);
     ~Form1() override;
@@ -60,8 +62,13 @@ class Form1 : public QWidget {
     void FormClose();
     void open_itClick(bool withDialog);
     void save_itClick(bool fromSaveButton);
+    void UndoClick();
+    void RedoClick();
     void Timer1Timer();
-    void ListView1Change(ViewKind view, std::optional<std::size_t> row);
+    // A row of a list view changed (selection or check box); clicked is the check box state a
+    // click on the row's check box asks for.
+    void ListView1Change(ViewKind view, std::optional<std::size_t> row,
+                         std::optional<bool> clicked = std::nullopt);
     void ListView1KeyUp(int key);
     void ShowFiltered(const FilterMode& mode);
     void FilterBoxChange();
@@ -89,13 +96,14 @@ class Form1 : public QWidget {
     bool Busy() const { return busy_; }
     bool ExpertMode() const { return expertMode_; }
     bool GermanUi() const { return germanUi_; }
-    const RowTable& ListRows() const { return listRows_; }
+    const Document& Doc() const { return doc_; }
+    const RowTable& ListRows() const { return doc_.Rows(); }
     const RowTable& FilterRows() const { return filterRows_; }
     const Catalogue& Descriptions() const { return catalogue_; }
     const EditorState& Editor() const { return editor_; }
     const std::string& OpenFileName() const { return openFileName_; }
-    const Text& ParamFilePath() const { return paramFilePath_; }
-    const Text& ParamFileName() const { return paramFileName_; }
+    const Text& ParamFilePath() const { return doc_.ParamFilePath(); }
+    const Text& ParamFileName() const { return doc_.ParamFileName(); }
     const std::vector<Text>& SearchList() const { return searchList_; }
     // True once the editor area has been filled for a row (for --screenshot).
     bool EditorFilledOnce() const { return editorFilledOnce_; }
@@ -113,7 +121,23 @@ class Form1 : public QWidget {
     void ApplyLanguageTexts();
     void LoadDocumentationFiles();
     void ReadSettings();
-    void SetRowChecked(ViewKind view, std::size_t row, bool checked);
+    // The check box of a row changed by a click or a selection: the check-box rule decides.
+    void ApplyCheckBoxRule(ViewKind view, std::size_t row, std::optional<bool> clicked);
+    // Stores a value still being typed in an editor field (as leaving the field does).
+    void StorePendingValue();
+    // Before the open document is replaced or closed: asks Save, Discard or Cancel when it has
+    // unsaved changes; false when the user cancels (or the save fails).
+    bool MayReplaceDocument();
+    // Opens path into the document and the views; the document is unchanged when it fails.
+    // With report, what loading did (new elements, order) is reported.
+    void OpenDocument(const std::string& path, bool report = true);
+    // The views, caption and buttons after the document was opened (or opened again).
+    void ShowOpenedDocument(bool report = true);
+    // save_it, the title's unsaved marker and the undo and redo actions follow the document.
+    void UpdateDocumentState();
+    // After an undo or redo: the views and the editor show the document as it is now.
+    void ShowHistoryStep(const HistoryStep& step);
+    OpenSettings Settings() const { return OpenSettings{catalogue_, germanUi_, expertMode_}; }
     void ShowNoEditor();
     void ApplyPlan(const EditorPlan& plan);
     void LayoutEditorArea();
@@ -123,7 +147,7 @@ class Form1 : public QWidget {
     std::optional<Text> FieldText(QWidget* field);
     QTreeView* ViewOf(ViewKind view) const;
     RowTableModel* ModelOf(ViewKind view) const;
-    Views BothViews() { return Views{listRows_, filterRows_}; }
+    Views BothViews() { return Views{doc_.Rows(), filterRows_}; }
     void SelectRow(QTreeView* view, int row);
     HostSystem Host() const;
     std::optional<Text> SelectedCaption() const;
@@ -135,6 +159,10 @@ class Form1 : public QWidget {
     QToolButton* show_editor = nullptr;
     QToolButton* ModellEdit = nullptr;
     QToolButton* new_element = nullptr;
+    QToolButton* undo_it = nullptr;
+    QToolButton* redo_it = nullptr;
+    QAction* UndoAction = nullptr;
+    QAction* RedoAction = nullptr;
     QFrame* topleftpanel = nullptr;
     QToolButton* ex_ein_aus = nullptr;
     QComboBox* FilterBox = nullptr;
@@ -184,14 +212,12 @@ class Form1 : public QWidget {
     std::string programFolder_;
 
     // --- main-window state ---
-    RowTable listRows_;
+    Document doc_;
     RowTable filterRows_;
     Catalogue catalogue_;
     EditorState editor_;
     bool busy_ = false;
     bool expertMode_ = false;
-    bool newElementsAdded_ = false;
-    bool orderChanged_ = false;
     bool firstActivation_ = false;
     bool germanUi_ = true;
     bool focusEditor_ = false;
@@ -201,10 +227,8 @@ class Form1 : public QWidget {
     Text filterText_;
     QString baseCaption_;
     Text modelPath_;
-    Text paramFilePath_;
-    Text paramFileName_;
     Text extraKeyChars_;
-    std::string openFileName_;  // OpenDialog1's file name: the full path of the open file
+    std::string openFileName_;  // OpenDialog1's file name: last chosen or opened
     std::vector<Text> searchList_;
 };
 

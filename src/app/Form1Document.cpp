@@ -1,18 +1,16 @@
-// The main window's document commands: open and save.
+// The main window's document commands: open, save, undo and redo, and the questions that keep
+// unsaved changes from being lost.
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QTime>
 #include <QToolButton>
 #include <QTreeView>
 
 #include "app/BusyScope.h"
 #include "app/Form1.h"
-#include "paramfile/LoadDocument.h"
-#include "paramfile/Writer.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/Win1252.h"
@@ -22,17 +20,42 @@ namespace kt {
 
 namespace {
 
-// The time of day in the user's long time format, without a time-zone name (a backup's name
-// holds only the time).
-Text TimeOfDayText() {
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return FromQStringLossy(QLocale::system().toString(QTime::currentTime(), format.trimmed()));
+// The file name the questions about unsaved changes name.
+Text ShownFileName(const Document& doc) {
+    return doc.ParamFileName().empty() ? Text(doc.FilePath()) : doc.ParamFileName();
+}
+
+// The undo and redo tool tips: what the next step takes back or makes again.
+QString HistoryTip(const HistoryEntry* entry, bool undo, bool germanUi) {
+    QString verb =
+        undo ? (germanUi ? QStringLiteral("R\u00FCckg\u00E4ngig") : QStringLiteral("Undo"))
+             : (germanUi ? QStringLiteral("Wiederherstellen") : QStringLiteral("Redo"));
+    const QString keys = undo ? QStringLiteral(" (Ctrl+Z)") : QStringLiteral(" (Ctrl+Y)");
+    if (entry == nullptr) {
+        return verb + keys;
+    }
+    const RowState& state = entry->After ? *entry->After : *entry->Before;
+    const QString name = ToQString(Trim(state.Caption));
+    QString what;
+    switch (entry->Kind) {
+        case ChangeKind::Value:
+            what = germanUi ? QStringLiteral("Wert von %1") : QStringLiteral("value of %1");
+            break;
+        case ChangeKind::Editable:
+            what = germanUi ? QStringLiteral("Schreibschutz von %1")
+                            : QStringLiteral("write protection of %1");
+            break;
+        case ChangeKind::AddElement:
+            what = germanUi ? QStringLiteral("neues Element %1") : QStringLiteral("new element %1");
+            break;
+    }
+    return verb + QStringLiteral(": ") + what.arg(name) + keys;
 }
 
 }  // namespace
 
 void Form1::open_itClick(bool withDialog) {
+    StorePendingValue();
     const std::string previousFileName = openFileName_;
     if (withDialog) {
         const std::optional<QString> chosen = dialogs_->OpenFile(
@@ -42,18 +65,26 @@ void Form1::open_itClick(bool withDialog) {
         }
         openFileName_ = PathFromQString(*chosen);
     }
-    // The file is read into a new table first: a file that cannot be read (or is too big)
-    // leaves the window describing the document it had, under that document's file name.
-    std::unique_ptr<LoadedDocument> doc;
+    if (!MayReplaceDocument()) {
+        openFileName_ = previousFileName;
+        return;
+    }
     try {
-        doc = LoadParameterFile(openFileName_, catalogue_, germanUi_, *dialogs_);
+        OpenDocument(openFileName_);
     } catch (...) {
+        // A file that cannot be read leaves the window describing the document it had, under
+        // that document's file name.
         openFileName_ = previousFileName;
         throw;
     }
+}
 
-    newElementsAdded_ = doc->NewElementsAdded;
-    orderChanged_ = doc->OrderChanged;
+void Form1::OpenDocument(const std::string& path, bool report) {
+    doc_.Open(path, Settings(), *dialogs_);
+    ShowOpenedDocument(report);
+}
+
+void Form1::ShowOpenedDocument(bool report) {
     editor_.SelectedRow.reset();
     editor_.EditedRow.reset();  // the rows the editor knew are gone with the old document
     Timer1Timer();
@@ -67,37 +98,54 @@ void Form1::open_itClick(bool withDialog) {
     {
         BusyScope busy(busy_);
         FilterBox->setCurrentIndex(0);
-        const OpenPathParts parts = SplitOpenPath(openFileName_);
-        paramFileName_ = parts.FileName;
-        paramFilePath_ = parts.FolderPath;
-        const Text shown = paramFileName_.size() > 4
-                               ? paramFileName_.substr(0, paramFileName_.size() - 4)
-                               : Text();
-        setWindowTitle(baseCaption_ + "  ..." + PathToQString(shown) + "...");
-
+        const Text& name = doc_.ParamFileName();
+        const Text shown = name.size() > 4 ? name.substr(0, name.size() - 4) : Text();
+        setWindowTitle(baseCaption_ + "  ..." + PathToQString(shown) + "...[*]");
+        // The model holds the document's rows: a reset tells the views that they changed.
         busy.BeginReset(*listModel_);
-        listRows_ = std::move(doc->Table);
         busy.EndModelChange();
-
         ex_ein_aus->show();
         FilterBox->setEnabled(true);
         show_editor->show();
         save_it->show();
+        undo_it->show();
+        redo_it->show();
         Suchen->setEnabled(true);
     }
-    save_it->setEnabled(false);
+    UpdateDocumentState();
 
-    if (listRows_.Count() > 0) {
+    if (doc_.Rows().Count() > 0) {
         SelectRow(ListView1, 0);
     }
     new_element->show();
     Suchen->show();
     ModellEdit->show();
 
-    const Text report = LoadReport(newElementsAdded_, orderChanged_, germanUi_);
-    if (!report.empty()) {
-        dialogs_->ShowMessage(report);
+    const Text text = report ? doc_.LoadReport(germanUi_) : Text();
+    if (!text.empty()) {
+        dialogs_->ShowMessage(text);
     }
+}
+
+bool Form1::MayReplaceDocument() {
+    StorePendingValue();
+    if (!doc_.IsOpen() || !doc_.Unsaved()) {
+        return true;
+    }
+    const Text question = germanUi_ ? "Die \xC4nderungen an \"" + ShownFileName(doc_) +
+                                          "\" sind nicht gespeichert. Vorher speichern?"
+                                    : "The changes to \"" + ShownFileName(doc_) +
+                                          "\" are not saved. Save them first?";
+    switch (dialogs_->AskSaveChanges(question, germanUi_)) {
+        case SaveChoice::Save:
+            save_itClick(true);
+            return !doc_.Unsaved();
+        case SaveChoice::Discard:
+            return true;
+        case SaveChoice::Cancel:
+            break;
+    }
+    return false;
 }
 
 void Form1::SelectRow(QTreeView* view, int row) {
@@ -107,33 +155,130 @@ void Form1::SelectRow(QTreeView* view, int row) {
     view->scrollTo(index);
 }
 
-void Form1::save_itClick(bool fromSaveButton) {
-    // A value still being typed is stored first.
+void Form1::StorePendingValue() {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == edit1val) {
+    if (focus == edit1val || focus == group1edit) {
         edit1valExit();
     } else if (focus == edit3val[0] || focus == edit3val[1] || focus == edit3val[2] ||
-               focus == edit3val[3] || focus == edit3val[4]) {
+               focus == edit3val[3] || focus == edit3val[4] || focus == group3edit) {
         edit3val1Exit();
-    } else if (focus == Memo1) {
+    } else if (focus == Memo1 || focus == groupedit) {
         Memo1Exit();
     }
-    save_it->setEnabled(false);
-    SaveResult result;
+}
+
+void Form1::save_itClick(bool fromSaveButton) {
+    StorePendingValue();
+    Document::SaveOutcome outcome;
     try {
-        result = SaveDocument(listRows_, openFileName_, fromSaveButton, TimeOfDayText(), *files_,
-                              *dialogs_);
+        outcome = doc_.Save(fromSaveButton, *files_, Settings(), *dialogs_);
     } catch (...) {
-        save_it->setEnabled(true);
+        UpdateDocumentState();
         throw;
     }
-    if (!result.Written) {
-        save_it->setEnabled(true);  // the file does not hold the changes: they stay unsaved
+    if (outcome.Reopened) {
+        ShowOpenedDocument();
+    }
+    UpdateDocumentState();
+}
+
+void Form1::UndoClick() {
+    StorePendingValue();
+    if (!doc_.CanUndo()) {
         return;
     }
-    if (result.FacesConverted) {
-        open_itClick(false);
+    const HistoryEntry& next = *doc_.NextUndo();
+    HistoryStep step;
+    {
+        BusyScope busy(busy_);
+        const int row = static_cast<int>(next.Position);
+        if (next.After && !next.Before) {
+            busy.BeginRemove(*listModel_, row);
+        } else if (next.Before && !next.After) {
+            busy.BeginInsert(*listModel_, row);
+        }
+        step = doc_.Undo();
     }
+    ShowHistoryStep(step);
+}
+
+void Form1::RedoClick() {
+    StorePendingValue();
+    if (!doc_.CanRedo()) {
+        return;
+    }
+    const HistoryEntry& next = *doc_.NextRedo();
+    HistoryStep step;
+    {
+        BusyScope busy(busy_);
+        const int row = static_cast<int>(next.Position);
+        if (next.Before && !next.After) {
+            busy.BeginRemove(*listModel_, row);
+        } else if (next.After && !next.Before) {
+            busy.BeginInsert(*listModel_, row);
+        }
+        step = doc_.Redo();
+    }
+    ShowHistoryStep(step);
+}
+
+void Form1::ShowHistoryStep(const HistoryStep& step) {
+    const int pos = static_cast<int>(step.Position);
+    if (!step.Inserted && !step.Removed) {
+        listModel_->RowChanged(pos);
+    }
+    // FilterView holds copies: a moved table is filtered anew, a changed row copied again.
+    if (FilterView->isVisible()) {
+        if (step.Inserted || step.Removed) {
+            const bool search = FilterBox->currentIndex() == 0;
+            ShowFiltered(search ? kSearchFilter : FilterModeForEntry(FilterBox->currentIndex()));
+        } else {
+            const Row& source = doc_.Rows().At(step.Position);
+            const Text position = DecimalText(pos);
+            for (std::size_t i = 0; i < filterRows_.Count(); ++i) {
+                Row& copy = filterRows_.At(i);
+                if (copy.SubItems.size() >= 3 && copy.SubItems[2] == position) {
+                    copy.Checked = source.Checked;
+                    copy.SubItems[0] = source.Value();
+                    copy.SubItems[1] = source.Mark();
+                    filterModel_->RowChanged(static_cast<int>(i));
+                }
+            }
+        }
+    }
+    // The changed row is selected where it can be seen, so the user sees what came back; its
+    // editor is filled at once with the value the row holds now.
+    QTreeView* view = FilterView->isVisible() ? FilterView : ListView1;
+    int shown = -1;
+    if (view == ListView1) {
+        if (!step.Removed) {
+            shown = pos;
+        }
+    } else {
+        const Text position = DecimalText(pos);
+        for (std::size_t i = 0; i < filterRows_.Count(); ++i) {
+            if (filterRows_.At(i).SubItems.size() >= 3 &&
+                filterRows_.At(i).SubItems[2] == position) {
+                shown = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    if (shown >= 0) {
+        SelectRow(view, shown);
+    }
+    Timer1Timer();
+    UpdateDocumentState();
+}
+
+void Form1::UpdateDocumentState() {
+    const bool unsaved = doc_.IsOpen() && doc_.Unsaved();
+    save_it->setEnabled(unsaved);
+    setWindowModified(unsaved);
+    UndoAction->setEnabled(doc_.CanUndo());
+    RedoAction->setEnabled(doc_.CanRedo());
+    UndoAction->setToolTip(HistoryTip(doc_.NextUndo(), true, germanUi_));
+    RedoAction->setToolTip(HistoryTip(doc_.NextRedo(), false, germanUi_));
 }
 
 }  // namespace kt

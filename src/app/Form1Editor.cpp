@@ -158,7 +158,7 @@ void Form1::Timer1Timer() {
         return;
     }
     const std::optional<std::size_t> sourcePos = BothViews().SourcePosition(*editor_.SelectedRow);
-    const Text source = sourcePos ? listRows_.GetRowSource(*sourcePos) : Text();
+    const Text source = sourcePos ? doc_.Rows().GetRowSource(*sourcePos) : Text();
     const QLocale locale = QLocale::system();
     const QString separator = locale.decimalPoint();
     const char decimal = separator.size() == 1 ? static_cast<char>(separator[0].toLatin1()) : '.';
@@ -273,8 +273,8 @@ void Form1::StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupFiel
     }
     const Text oldGroup = FromQStringLossy(groupField->toolTip());
     const bool groupChanged = groupField->isVisible() && *group != oldGroup;
-    const StoreResult result =
-        StoreEditedValue(BothViews(), editor_, values, groupChanged, oldGroup, *group, *dialogs_);
+    const StoreResult result = StoreEditedValue(doc_, filterRows_, editor_, values, groupChanged,
+                                                oldGroup, *group, *dialogs_);
     if (result.GroupHintsChanged) {
         for (QLineEdit* g : {group1edit, group3edit, groupedit}) {
             g->setToolTip(ToQString(result.NewGroup));
@@ -283,7 +283,7 @@ void Form1::StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupFiel
     if (result.SourceChanged) {
         listModel_->Repaint();
         filterModel_->Repaint();
-        save_it->setEnabled(true);
+        UpdateDocumentState();
     }
 }
 
@@ -383,8 +383,12 @@ void Form1::edit3val1KeyUp(int key) {
 void Form1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
     const auto mods =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (key == Qt::Key_S && mods == Qt::ControlModifier && save_it->isEnabled()) {
-        save_itClick(true);
+    if (key == Qt::Key_S && mods == Qt::ControlModifier) {
+        // A value still being typed is stored first: it may be the only change there is.
+        StorePendingValue();
+        if (doc_.IsOpen() && doc_.Unsaved()) {
+            save_itClick(true);
+        }
     }
 }
 

@@ -17,13 +17,8 @@
 
 namespace kt {
 
-void Form1::SetRowChecked(ViewKind view, std::size_t row, bool checked) {
-    RowTable& table = view == ViewKind::List ? listRows_ : filterRows_;
-    table.At(row).Checked = checked;
-    ModelOf(view)->RowChanged(static_cast<int>(row));
-}
-
-void Form1::ListView1Change(ViewKind view, std::optional<std::size_t> row) {
+void Form1::ListView1Change(ViewKind view, std::optional<std::size_t> row,
+                            std::optional<bool> clicked) {
     if (busy_) {
         return;
     }
@@ -33,25 +28,44 @@ void Form1::ListView1Change(ViewKind view, std::optional<std::size_t> row) {
         editor_.SelectedRow.reset();
         return;
     }
-    RowTable& table = view == ViewKind::List ? listRows_ : filterRows_;
-    const Row& r = table.At(*row);
-    editor_.SelectedRow = RowRef{view, r.Id};
-    const std::optional<std::size_t> sourcePos = BothViews().SourcePosition(*editor_.SelectedRow);
-    const Text source = sourcePos ? listRows_.GetRowSource(*sourcePos) : Text();
+    const RowTable& table = view == ViewKind::List ? doc_.Rows() : filterRows_;
+    editor_.SelectedRow = RowRef{view, table.At(*row).Id};
+    ApplyCheckBoxRule(view, *row, clicked);
+}
+
+void Form1::ApplyCheckBoxRule(ViewKind view, std::size_t row, std::optional<bool> clicked) {
+    const RowTable& table = view == ViewKind::List ? doc_.Rows() : filterRows_;
+    // The rule judges the row as the click wants it; the row shows what the rule leaves.
+    Row wanted = table.At(row);
+    if (clicked) {
+        wanted.Checked = *clicked;
+    }
+    const std::optional<std::size_t> sourcePos =
+        BothViews().SourcePosition(RowRef{view, wanted.Id});
+    const Text source = sourcePos ? doc_.Rows().GetRowSource(*sourcePos) : Text();
     const CheckBoxAction action =
-        CheckBoxActionFor(r, view == ViewKind::Filter, source, expertMode_);
-    if (action.SetChecked) {
-        const BusyScope busy(busy_, action.BusyAroundSet);
-        SetRowChecked(view, *row, *action.SetChecked);
+        CheckBoxActionFor(wanted, view == ViewKind::Filter, source, expertMode_);
+    const bool shown = action.SetChecked ? *action.SetChecked : wanted.Checked;
+    if (view == ViewKind::Filter) {
+        filterRows_.At(row).Checked = shown;
+        filterModel_->RowChanged(static_cast<int>(row));
     }
-    if (action.NewSource && sourcePos) {
-        listRows_.SetRowSource(*sourcePos, *action.NewSource);
-    }
-    if (action.MirrorToListRow && sourcePos) {
-        SetRowChecked(ViewKind::List, *sourcePos, table.At(*row).Checked);
-    }
-    if (action.EnableSave) {
-        save_it->setEnabled(true);
+    if ((action.NewSource || action.EnableSave) && sourcePos) {
+        // Expert mode: the click changes the element's write protection, one change of the
+        // document that can be undone.
+        RowState after = doc_.StateOf(*sourcePos);
+        if (action.NewSource) {
+            after.Source = *action.NewSource;
+        }
+        if (view == ViewKind::List || action.MirrorToListRow) {
+            after.Checked = shown;
+        }
+        doc_.ChangeRow(*sourcePos, after, ChangeKind::Editable);
+        listModel_->RowChanged(static_cast<int>(*sourcePos));
+        UpdateDocumentState();
+    } else if (view == ViewKind::List) {
+        doc_.ShowChecked(row, shown);
+        listModel_->RowChanged(static_cast<int>(row));
     }
 }
 
@@ -65,7 +79,7 @@ void Form1::ShowFiltered(const FilterMode& mode) {
     }
     filterText_ = FilterTextFor(mode, FromQStringLossy(FilterBox->currentText()),
                                 FromQStringLossy(Suchen->currentText()));
-    if (listRows_.Empty()) {
+    if (doc_.Rows().Empty()) {
         return;
     }
     BusyScope busy(busy_);
@@ -73,7 +87,7 @@ void Form1::ShowFiltered(const FilterMode& mode) {
         FilterBox->setCurrentIndex(0);
     }
     busy.BeginReset(*filterModel_);
-    FillFilterView(listRows_, filterText_, mode.Kind == FilterKind::Search, filterRows_);
+    FillFilterView(doc_.Rows(), filterText_, mode.Kind == FilterKind::Search, filterRows_);
 }
 
 void Form1::FilterBoxChange() {

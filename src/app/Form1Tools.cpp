@@ -23,12 +23,16 @@ void Form1::new_elementClick() {
 }
 
 void Form1::Coloshape1Click(int tag) {
-    if (listRows_.Count() >= kMaxRows) {
+    StorePendingValue();
+    if (doc_.Rows().Count() >= kMaxRows) {
         throw TableFullError(TableFullMessage());
     }
-    BusyScope busy(busy_);
-    busy.BeginInsert(*listModel_, static_cast<int>(ColourElementPosition(listRows_)));
-    AddColourElement(listRows_, tag, *dialogs_);
+    {
+        BusyScope busy(busy_);
+        busy.BeginInsert(*listModel_, static_cast<int>(ColourElementPosition(doc_.Rows())));
+        doc_.AddColourElement(tag, *dialogs_);
+    }
+    UpdateDocumentState();
 }
 
 void Form1::ModellEditClick() {
@@ -37,26 +41,44 @@ void Form1::ModellEditClick() {
 
 void Form1::MaterialClick(ModelPart part) {
     const std::optional<ProgramStart> start =
-        MaterialFileStart(part, paramFilePath_, paramFileName_, Host());
+        MaterialFileStart(part, doc_.ParamFilePath(), doc_.ParamFileName(), Host());
     if (start) {
         starter_->Start(*start);
     }
 }
 
 void Form1::Ordner1Click() {
-    starter_->Start(FolderStart(paramFilePath_, Host()));
+    starter_->Start(FolderStart(doc_.ParamFilePath(), Host()));
 }
 
 void Form1::show_editorClick() {
-    starter_->Start(ParameterFileStart(openFileName_, Host()));
+    starter_->Start(ParameterFileStart(doc_.FilePath(), Host()));
 }
 
 void Form1::de_enClick() {
-    germanUi_ = !AskYesNo(*dialogs_, "language english");
+    StorePendingValue();
+    const bool german = !AskYesNo(*dialogs_, "language english");
+    // An open file is opened again in the new language, so that its group headers, the groups
+    // of its new elements and the filter box speak the same language; unsaved changes are
+    // asked about first, and Cancel leaves everything as it was.
+    const bool reload = doc_.IsOpen() && german != germanUi_;
+    if (reload && !MayReplaceDocument()) {
+        return;
+    }
+    germanUi_ = german;
     // The window takes the new language before the setting is stored: settings that cannot be
     // written must not leave it speaking the old language while GermanUi holds the new one.
     FormCreate(false);
-    appIni_->WriteBool("Appl", "language", germanUi_);
+    Guarded([this] { appIni_->WriteBool("Appl", "language", germanUi_); });
+    if (reload) {
+        OpenDocument(doc_.FilePath(), false);
+    } else if (FilterView->isVisible()) {
+        // The filter box is back on its first entry: the full table goes with it.
+        editor_.SelectedRow.reset();
+        Timer1Timer();
+        ShowFiltered(FilterModeForEntry(0));
+    }
+    UpdateDocumentState();
 }
 
 void Form1::InfoClick() {

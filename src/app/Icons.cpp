@@ -119,6 +119,37 @@ QIcon ExpertOff() {
     return Lock(false);
 }
 
+namespace {
+
+// A curved arrow: bending back to the left (undo) or on to the right (redo).
+QIcon CurvedArrow(bool back) {
+    return Draw([back](QPainter& p) {
+        if (!back) {
+            p.translate(48, 0);
+            p.scale(-1, 1);
+        }
+        QPainterPath arc;
+        arc.moveTo(40, 38);
+        arc.cubicTo(42, 18, 26, 12, 12, 20);
+        p.setPen(QPen(Qt::black, 7, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(arc);
+        p.setPen(QPen(QColor(60, 150, 230), 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(arc);
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(QColor(60, 150, 230));
+        p.drawPolygon(QPolygon({QPoint(4, 22), QPoint(18, 10), QPoint(20, 30)}));
+    });
+}
+
+}  // namespace
+
+QIcon Undo() {
+    return CurvedArrow(true);
+}
+QIcon Redo() {
+    return CurvedArrow(false);
+}
+
 QIcon Application() {
     return Draw([](QPainter& p) {
         p.setPen(QPen(Qt::black, 2));

@@ -10,6 +10,8 @@ QIcon Save();
 QIcon TextEditor();
 QIcon Material();
 QIcon NewElement();
+QIcon Undo();
+QIcon Redo();
 QIcon Info();
 QIcon ExpertOn();   // the picture store ex_ein
 QIcon ExpertOff();  // the picture store ex_aus

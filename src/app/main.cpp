@@ -12,8 +12,10 @@
 #include "app/Form1.h"
 #include "app/Icons.h"
 #include "cli/BatchMode.h"
+#include "cli/CommandLine.h"
 #include "platform/ProgramStarter.h"
 #include "platform/qt/DialogService.h"
+#include "platform/qt/LocaleTime.h"
 #include "platform/qt/QtFileStore.h"
 #include "platform/qt/QtProgramStarter.h"
 #include "platform/qt/Win1252.h"
@@ -30,6 +32,10 @@ class UnattendedDialogs : public kt::DialogService {
   public:
     void ShowMessage(const kt::Text& message) override { sink_.ShowMessage(message); }
     bool AskQuestion(const kt::Text& question) override { return sink_.AskQuestion(question); }
+    kt::SaveChoice AskSaveChanges(const kt::Text& question, bool) override {
+        sink_.AskQuestion(question);
+        return kt::SaveChoice::Cancel;
+    }
     std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
@@ -40,17 +46,13 @@ class UnattendedDialogs : public kt::DialogService {
 
 // --screenshot PNG [FILE [en]]: the editor as started with FILE, pictured once the editor
 // panel of row 0 has been filled (or after a few seconds without a file).
-int Screenshot(QApplication& app, const std::vector<std::string>& args) {
-    if (args.size() < 2 || args.size() > 4) {
-        std::cerr << kt::UsageText();
-        return 2;
-    }
-    const QString png = kt::PathToQString(args[1]);
+int Screenshot(QApplication& app, const kt::CommandLine& command) {
+    const QString png = kt::PathToQString(command.Png);
     UnattendedDialogs dialogs;
     kt::RecordingProgramStarter starter;
     kt::QtFileStore files;
     kt::Form1::Options options;
-    options.Args.assign(args.begin() + 2, args.end());
+    options.Args = command.Operands;
     options.ProgramFolder = ProgramFolder();
     options.Dialogs = &dialogs;
     options.Starter = &starter;
@@ -59,7 +61,7 @@ int Screenshot(QApplication& app, const std::vector<std::string>& args) {
     form.show();
     QElapsedTimer clock;
     clock.start();
-    const bool withFile = args.size() >= 3;
+    const bool withFile = !command.Operands.empty();
     int status = 1;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -80,13 +82,15 @@ int Screenshot(QApplication& app, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (kt::IsBatchCommand(args)) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const kt::CommandLine command = kt::ParseCommandLine(args);
+    if (kt::IsBatchCommand(command)) {
         QCoreApplication core(argc, argv);
         kt::QtFileStore files;
-        return kt::RunBatch(args, ProgramFolder(), files, std::cout, std::cerr);
+        const kt::BatchEnvironment env{ProgramFolder(), files, kt::LocaleTimeOfDay};
+        return kt::RunBatch(command, env, std::cout, std::cerr);
     }
-    const bool screenshot = !args.empty() && args[0] == "--screenshot";
+    const bool screenshot = command.Kind == kt::Command::Screenshot;
     if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // a picture needs no display
     }
@@ -95,13 +99,13 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(kt::Icons::Application());
     QGuiApplication::setDesktopFileName("org.kovantavi.KovanTavi");
     if (screenshot) {
-        return Screenshot(app, args);
+        return Screenshot(app, command);
     }
     kt::QtDialogService dialogs;
     kt::QtProgramStarter starter;
     kt::QtFileStore files;
     kt::Form1::Options options;
-    options.Args = args;
+    options.Args = command.Operands;
     options.ProgramFolder = ProgramFolder();
     options.Dialogs = &dialogs;
     options.Starter = &starter;

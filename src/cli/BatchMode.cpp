@@ -1,10 +1,8 @@
 #include "cli/BatchMode.h"
 
-#include <ctime>
 #include <exception>
 
 #include "catalogue/Catalogue.h"
-#include "paramfile/LoadDocument.h"
 #include "paramfile/Writer.h"
 
 namespace kt {
@@ -53,38 +51,35 @@ void DumpTable(const RowTable& table, std::ostream& out) {
 
 const char* UsageText() {
     return "Usage:\n"
-           "  kovan-tavi [FILE|MODEL[,...] [en]]   start the editor\n"
-           "  kovan-tavi --dump FILE [en]          print the table of FILE after opening\n"
-           "  kovan-tavi --normalise FILE [en]     open FILE, save it (backup first), print it\n"
-           "  kovan-tavi --catalogue [en]          print the description catalogue\n"
+           "  kovan-tavi [FILE|MODEL[,...] [en]]       start the editor\n"
+           "  kovan-tavi --dump FILE [en]              print the table of FILE after opening\n"
+           "  kovan-tavi --normalise FILE [en]         open FILE, save it (backup first), print "
+           "it\n"
+           "  kovan-tavi --catalogue [en]              print the description catalogue\n"
            "  kovan-tavi --screenshot PNG [FILE [en]]  save a picture of the window\n"
-           "  kovan-tavi --help                    show this text\n";
+           "  kovan-tavi --help                        show this text\n"
+           "\n"
+           "FILE names a file; with \"--\" before it, a name that begins with \"--\" is a file\n"
+           "too. The editor and --screenshot take English when their second argument is \"en\",\n"
+           "\"e\" or \"n\"; the other commands only from a last argument spelled \"en\".\n";
 }
 
-bool IsBatchCommand(const std::vector<std::string>& args) {
-    if (args.empty()) {
-        return false;
+bool IsBatchCommand(const CommandLine& command) {
+    switch (command.Kind) {
+        case Command::Dump:
+        case Command::Normalise:
+        case Command::Catalogue:
+        case Command::Help:
+        case Command::Usage:
+            return true;
+        case Command::Window:
+        case Command::Screenshot:
+            return false;
     }
-    const std::string& a = args[0];
-    return a == "--dump" || a == "--catalogue" || a == "--normalise" || a == "--help" || a == "-h";
+    return false;
 }
 
 namespace {
-
-struct LanguageAndRest {
-    bool GermanUi = true;
-    std::vector<std::string> Rest;
-};
-
-LanguageAndRest SplitLanguage(const std::vector<std::string>& args) {
-    LanguageAndRest r;
-    r.Rest.assign(args.begin() + 1, args.end());
-    if (!r.Rest.empty() && r.Rest.back() == "en") {
-        r.GermanUi = false;
-        r.Rest.pop_back();
-    }
-    return r;
-}
 
 void LoadCatalogue(const std::string& programFolder, bool germanUi, Catalogue& catalogue,
                    MessageSink& sink) {
@@ -96,67 +91,63 @@ void LoadCatalogue(const std::string& programFolder, bool germanUi, Catalogue& c
     }
 }
 
-// The open command's table work and closing report; none (after a message) when the file
-// cannot be read.
-std::unique_ptr<LoadedDocument> OpenDocument(const std::string& file, const Catalogue& catalogue,
-                                             bool germanUi, MessageSink& sink) {
-    std::unique_ptr<LoadedDocument> doc;
+// Opens the file as the open command does, closing report included; false (after a message)
+// when it cannot be read.
+bool OpenDocument(Document& doc, const std::string& file, const OpenSettings& settings,
+                  MessageSink& sink) {
     try {
-        doc = LoadParameterFile(file, catalogue, germanUi, sink);
+        doc.Open(file, settings, sink);
     } catch (const std::exception& e) {
         sink.ShowMessage(e.what());
-        return nullptr;
+        return false;
     }
-    const Text report = LoadReport(doc->NewElementsAdded, doc->OrderChanged, germanUi);
+    const Text report = doc.LoadReport(settings.GermanUi);
     if (!report.empty()) {
         sink.ShowMessage(report);
     }
-    return doc;
+    return true;
 }
 
-int DumpCommand(const std::string& file, bool germanUi, const std::string& programFolder,
+int DumpCommand(const std::string& file, bool germanUi, const BatchEnvironment& env,
                 std::ostream& out, MessageSink& sink) {
     Catalogue catalogue;
-    LoadCatalogue(programFolder, germanUi, catalogue, sink);
-    const std::unique_ptr<LoadedDocument> doc = OpenDocument(file, catalogue, germanUi, sink);
-    if (!doc) {
+    LoadCatalogue(env.ProgramFolder, germanUi, catalogue, sink);
+    Document doc(env.TimeOfDay);
+    if (!OpenDocument(doc, file, OpenSettings{catalogue, germanUi, false}, sink)) {
         return 1;
     }
-    DumpTable(doc->Table, out);
+    DumpTable(doc.Rows(), out);
     return 0;
-}
-
-// The local time of day as hh:mm:ss, the time stamp of the backup copy.
-Text LocalTimeOfDay() {
-    const std::time_t now = std::time(nullptr);
-    char text[16] = "";
-    if (const std::tm* local = std::localtime(&now)) {
-        std::strftime(text, sizeof text, "%H:%M:%S", local);
-    }
-    return text;
 }
 
 // Opens the file, saves it as the save button does (backup copy first), and prints the table;
 // after a faces conversion the file is read again first, as the window does.
-int NormaliseCommand(const std::string& file, bool germanUi, const std::string& programFolder,
-                     FileStore& files, std::ostream& out, MessageSink& sink) {
+int NormaliseCommand(const std::string& file, bool germanUi, const BatchEnvironment& env,
+                     std::ostream& out, MessageSink& sink) {
     Catalogue catalogue;
-    LoadCatalogue(programFolder, germanUi, catalogue, sink);
-    std::unique_ptr<LoadedDocument> doc = OpenDocument(file, catalogue, germanUi, sink);
-    if (!doc) {
+    LoadCatalogue(env.ProgramFolder, germanUi, catalogue, sink);
+    const OpenSettings settings{catalogue, germanUi, false};
+    Document doc(env.TimeOfDay);
+    if (!OpenDocument(doc, file, settings, sink)) {
         return 1;
     }
-    const SaveResult saved = SaveDocument(doc->Table, file, true, LocalTimeOfDay(), files, sink);
+    Document::SaveOutcome saved;
+    try {
+        saved = doc.Save(true, env.Files, settings, sink);
+    } catch (const std::exception& e) {
+        sink.ShowMessage(e.what());
+        return 1;
+    }
     if (!saved.Written) {
         return 1;
     }
-    if (saved.FacesConverted) {
-        doc = OpenDocument(file, catalogue, germanUi, sink);
-        if (!doc) {
-            return 1;
+    if (saved.Reopened) {
+        const Text report = doc.LoadReport(germanUi);
+        if (!report.empty()) {
+            sink.ShowMessage(report);
         }
     }
-    DumpTable(doc->Table, out);
+    DumpTable(doc.Rows(), out);
     return 0;
 }
 
@@ -182,22 +173,27 @@ int CatalogueCommand(bool germanUi, const std::string& programFolder, std::ostre
 
 }  // namespace
 
-int RunBatch(const std::vector<std::string>& args, const std::string& programFolder,
-             FileStore& files, std::ostream& out, std::ostream& err) {
+int RunBatch(const CommandLine& command, const BatchEnvironment& env, std::ostream& out,
+             std::ostream& err) {
     BatchSink sink(err);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        out << UsageText();
-        return args.empty() ? 2 : 0;
+    const bool german = command.GermanUi.value_or(true);
+    switch (command.Kind) {
+        case Command::Help:
+            out << UsageText();
+            return 0;
+        case Command::Dump:
+            return DumpCommand(command.Operands[0], german, env, out, sink);
+        case Command::Normalise:
+            return NormaliseCommand(command.Operands[0], german, env, out, sink);
+        case Command::Catalogue:
+            return CatalogueCommand(german, env.ProgramFolder, out, sink);
+        case Command::Usage:
+        case Command::Window:
+        case Command::Screenshot:
+            break;
     }
-    const LanguageAndRest parsed = SplitLanguage(args);
-    if (args[0] == "--dump" && parsed.Rest.size() == 1) {
-        return DumpCommand(parsed.Rest[0], parsed.GermanUi, programFolder, out, sink);
-    }
-    if (args[0] == "--normalise" && parsed.Rest.size() == 1) {
-        return NormaliseCommand(parsed.Rest[0], parsed.GermanUi, programFolder, files, out, sink);
-    }
-    if (args[0] == "--catalogue" && parsed.Rest.empty()) {
-        return CatalogueCommand(parsed.GermanUi, programFolder, out, sink);
+    if (!command.Problem.empty()) {
+        err << "kovan-tavi: " << command.Problem << '\n';
     }
     err << UsageText();
     return 2;

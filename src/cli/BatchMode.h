@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
+#include "paramfile/Document.h"
 #include "paramfile/RowTable.h"
 #include "platform/FileStore.h"
 #include "platform/MessageSink.h"
@@ -32,13 +34,20 @@ class BatchSink : public MessageSink {
 // One line per row: INDEX TAB CHECK TAB MARK TAB CAPTION TAB VALUE TAB SOURCE.
 void DumpTable(const RowTable& table, std::ostream& out);
 
-// True when args (without the program name) ask for a batch mode handled here.
-bool IsBatchCommand(const std::vector<std::string>& args);
+// What the batch commands work with besides the command line.
+struct BatchEnvironment {
+    std::string ProgramFolder;  // where the documentation lies, with a trailing separator
+    FileStore& Files;           // serves the saving of --normalise
+    TimeOfDaySource TimeOfDay;  // the backup copy's time stamp, as the save button takes it
+};
+
+// True when the command runs without a window (a batch command, help or a usage error).
+bool IsBatchCommand(const CommandLine& command);
 
 // Runs a batch command; returns the exit status (0 done, 1 file not readable or not written,
-// 2 usage). files serves the saving of --normalise.
-int RunBatch(const std::vector<std::string>& args, const std::string& programFolder,
-             FileStore& files, std::ostream& out, std::ostream& err);
+// 2 usage).
+int RunBatch(const CommandLine& command, const BatchEnvironment& env, std::ostream& out,
+             std::ostream& err);
 
 // The usage text printed by --help and on usage errors.
 const char* UsageText();

@@ -19,17 +19,17 @@ struct RowRef {
 
 // The two tables behind the list views.
 struct Views {
-    RowTable& List;    // ListView1, with row sources
-    RowTable& Filter;  // FilterView (SubItems[2] is the source position)
+    const RowTable& List;  // ListView1, with row sources (changed through the document only)
+    RowTable& Filter;      // FilterView (SubItems[2] is the source position)
 
-    RowTable& TableOf(const RowRef& ref) const {
+    const RowTable& TableOf(const RowRef& ref) const {
         return ref.View == ViewKind::List ? List : Filter;
     }
     // The row's position in its own view; none when the row is no longer there.
     std::optional<std::size_t> IndexOf(const RowRef& ref) const {
         return TableOf(ref).IndexOfId(ref.Id);
     }
-    Row* Find(const RowRef& ref) const {
+    const Row* Find(const RowRef& ref) const {
         const auto i = IndexOf(ref);
         return i ? &TableOf(ref).At(*i) : nullptr;
     }

@@ -34,7 +34,7 @@ bool IsMarkedNew(const Row& row) {
 
 }  // namespace
 
-StoreResult StoreEditedValue(const Views& views, EditorState& state,
+StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,
                              const std::vector<Text>& values, bool groupChanged,
                              const Text& oldGroup, const Text& newGroup, MessageSink& sink) {
     StoreResult result;
@@ -49,43 +49,52 @@ StoreResult StoreEditedValue(const Views& views, EditorState& state,
 
     // A row that has gone since the panel was filled takes no value: the typed text belongs
     // to a row that no longer exists, and writing it anywhere else would corrupt the document.
-    Row* edited = views.Find(*state.EditedRow);
+    const Views views{doc.Rows(), filter};
+    const std::optional<std::size_t> editedPos = views.IndexOf(*state.EditedRow);
     const std::optional<std::size_t> target = TargetRow(views, state);
-    if (edited == nullptr || !target) {
-        return result;
-    }
-    Row& targetRow = views.List.At(*target);
-
-    Text source = views.List.GetRowSource(*target);
-    if (Pos(old, source) == 0) {
-        sink.ShowMessage("Old Value:" + old + " nicht in " + source + " gefunden!");
+    if (!editedPos || !target) {
         return result;
     }
 
+    RowState after = doc.StateOf(*target);
+    if (Pos(old, after.Source) == 0) {
+        sink.ShowMessage("Old Value:" + old + " nicht in " + after.Source + " gefunden!");
+        return result;
+    }
+
+    // The FilterView copy the edit was made in shows the new value too.
+    if (state.EditedRow->View == ViewKind::Filter) {
+        Row& edited = filter.At(*editedPos);
+        if (!joined.empty()) {
+            edited.SetValue(joined);
+        }
+        if (IsMarkedNew(edited)) {
+            edited.SubItems[1].clear();
+        }
+    }
+    if (after.SubItems.size() == 2 && after.SubItems[1] == "new") {
+        after.SubItems.pop_back();
+    }
     if (!joined.empty()) {
-        edited->SetValue(joined);
-    }
-    if (IsMarkedNew(targetRow)) {
-        targetRow.SubItems.pop_back();
-    }
-    if (IsMarkedNew(*edited)) {
-        edited->SubItems[1].clear();
-    }
-    if (!joined.empty()) {
-        targetRow.SetValue(joined);
+        if (after.SubItems.empty()) {
+            after.SubItems.push_back(joined);
+        } else {
+            after.SubItems[0] = joined;
+        }
         state.EditorValue = joined;
     }
 
     if (groupChanged) {
-        ReplaceFirst(source, "group=\"" + oldGroup + "\"", "group=\"" + newGroup + "\"");
+        ReplaceFirst(after.Source, "group=\"" + oldGroup + "\"", "group=\"" + newGroup + "\"");
         result.GroupHintsChanged = true;
         result.NewGroup = newGroup;
     }
     if (!joined.empty()) {
-        ReplaceFirst(source, ">" + old + "<", ">" + joined + "<");
+        ReplaceFirst(after.Source, ">" + old + "<", ">" + joined + "<");
     }
-    views.List.SetRowSource(*target, source);
+    doc.ChangeRow(*target, after, ChangeKind::Value);
     result.SourceChanged = true;
+    result.Position = *target;
     return result;
 }
 

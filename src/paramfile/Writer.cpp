@@ -147,18 +147,23 @@ bool ConvertFaces(Text& out, const Text& source, MessageSink& sink) {
     return true;
 }
 
+bool RowIsWritten(const Text& caption, const std::vector<Text>& subItems) {
+    if (subItems.size() >= 2 && subItems[1] == "new") {
+        return false;
+    }
+    // Header rows are "- Group -"; lower-casing cannot make or break a "- ".
+    return !Contains(caption, "- ");
+}
+
 Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink) {
     facesConverted = false;
     Text out;
     for (std::size_t i = 0; i < table.Count(); ++i) {
         const Row& row = table.At(i);
-        if (row.SubItems.size() >= 2 && row.SubItems[1] == "new") {
+        if (!RowIsWritten(row.Caption, row.SubItems)) {
             continue;
         }
         const Text caption = LowerAscii(row.Caption);
-        if (Contains(caption, "- ")) {
-            continue;
-        }
         const Text& source = table.GetRowSource(i);
         if (Contains(caption, "faces") && ConvertFaces(out, source, sink)) {
             facesConverted = true;

@@ -20,6 +20,10 @@ namespace kt {
 // nothing and returns false (the caller then writes the row source as it is).
 bool ConvertFaces(Text& out, const Text& source, MessageSink& sink);
 
+// True when the writer writes a row of this caption and these value entries: not a row marked
+// "new" (an element not yet given a value), not a group header row.
+bool RowIsWritten(const Text& caption, const std::vector<Text>& subItems);
+
 // The file content for the rows of ListView1: every row source followed by CR LF, skipping
 // rows marked "new" and group header rows, converting faces rows (facesConverted is set when
 // one was converted) and applying the revision stamp rule.

@@ -8,22 +8,29 @@ using kt::test::RecordingSink;
 
 namespace {
 
-// ListView1 and FilterView with the editor state, as the window holds them.
-struct Document {
-    RowTable list;
+// The document's ListView1 rows and FilterView with the editor state, as the window holds them.
+struct Tables {
+    kt::Document doc{nullptr};
+    RowTable built;  // the rows given to the document
+    const RowTable& list = doc.Rows();
     RowTable filter;
-    Views views{list, filter};
     EditorState state;
     RecordingSink sink;
 
     // Appends a ListView1 row with its source; the value is what the reader would show.
     RowRef Add(const Text& caption, const Text& value, const Text& source, const Text& mark = "") {
-        const std::size_t i = list.AppendRow(caption, value, Contains(source, "yes"));
+        const std::size_t i = built.AppendRow(caption, value, Contains(source, "yes"));
         if (!mark.empty()) {
-            list.At(i).SetMark(mark);
+            built.At(i).SetMark(mark);
         }
-        list.SetRowSource(i, source);
-        return {ViewKind::List, list.At(i).Id};
+        built.SetRowSource(i, source);
+        doc.Assign(built, "model.xml");
+        return {ViewKind::List, built.At(i).Id};
+    }
+    // Removes ListView1 row i.
+    void Remove(std::size_t i) {
+        built.DeleteRow(i);
+        doc.Assign(built, "model.xml");
     }
     // Copies ListView1 row i into FilterView with its source position.
     RowRef Filter(std::size_t i) {
@@ -41,14 +48,14 @@ struct Document {
     }
     StoreResult Store(const std::vector<Text>& values, bool groupChanged = false,
                       const Text& oldGroup = "", const Text& newGroup = "") {
-        return StoreEditedValue(views, state, values, groupChanged, oldGroup, newGroup, sink);
+        return StoreEditedValue(doc, filter, state, values, groupChanged, oldGroup, newGroup, sink);
     }
 };
 
 }  // namespace
 
 TEST(StoreEditedValue, ReplacesOnlyTheValueBetweenTheTags) {
-    Document d;
+    Tables d;
     d.Add("project", "", "<project>");
     const Text source = "  <Radius edit=\"yes\" group=\"1\" tip=\"0.35\">0.35</Radius>";
     const RowRef row = d.Add("Radius", "0.35", source);
@@ -83,7 +90,7 @@ TEST(StoreEditedValue, NothingHappensWithoutARealChange) {
         {"no edited row", {"5"}, true},
     };
     for (const Case& c : cases) {
-        Document d;
+        Tables d;
         const Text source = "<Mass edit=\"yes\" group=\"2\">4.2</Mass>";
         const RowRef row = d.Add("Mass", "4.2", source);
         d.Select(row, "4.2");
@@ -111,7 +118,7 @@ TEST(StoreEditedValue, JoinsTheFieldsOfAMultiValuePanel) {
         {{"1", "", "3"}, "1,,3"},
     };
     for (const Case& c : cases) {
-        Document d;
+        Tables d;
         const RowRef row = d.Add("Pos", "0,0,0", "<Pos edit=\"yes\">0,0,0</Pos>");
         d.Select(row, "0,0,0");
         EXPECT_TRUE(d.Store(c.values).SourceChanged) << c.written;
@@ -121,7 +128,7 @@ TEST(StoreEditedValue, JoinsTheFieldsOfAMultiValuePanel) {
 }
 
 TEST(StoreEditedValue, EditingANewRowRemovesItsMark) {
-    Document d;
+    Tables d;
     const RowRef row = d.Add("Gyro", "1", "<Gyro edit=\"no\" group=\"5\">1</Gyro>", "new");
     d.Select(row, "1");
     EXPECT_TRUE(d.Store({"2"}).SourceChanged);
@@ -130,7 +137,7 @@ TEST(StoreEditedValue, EditingANewRowRemovesItsMark) {
 }
 
 TEST(StoreEditedValue, GroupChangeRewritesTheAttribute) {
-    Document d;
+    Tables d;
     const RowRef row = d.Add("Mass", "4.2", "<Mass edit=\"yes\" group=\"0\">4.2</Mass>");
     d.Select(row, "4.2");
     const StoreResult r = d.Store({"4.2"}, true, "0", "2");
@@ -142,7 +149,7 @@ TEST(StoreEditedValue, GroupChangeRewritesTheAttribute) {
 
     // Without a group attribute the source keeps its attributes, the value is still stored
     // and the hints still move.
-    Document e;
+    Tables e;
     const RowRef plain = e.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
     e.Select(plain, "4.2");
     const StoreResult s = e.Store({"5"}, true, "0", "2");
@@ -160,7 +167,7 @@ TEST(StoreEditedValue, OldValueNotInSourceShowsTheMessage) {
         {"<Mass edit=\"yes\">4.2</Mass>", "7"},
     };
     for (const Case& c : cases) {
-        Document d;
+        Tables d;
         const RowRef row = d.Add("X", "", c.source, "new");
         d.Select(row, c.editorValue);
         const StoreResult r = d.Store({"1"}, true, "0", "2");
@@ -176,7 +183,7 @@ TEST(StoreEditedValue, OldValueNotInSourceShowsTheMessage) {
 }
 
 TEST(StoreEditedValue, EditThroughFilterViewReachesTheListRowAndItsSource) {
-    Document d;
+    Tables d;
     d.Add("project", "", "<project>");
     d.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
     d.Add("Gyro", "1", "<Gyro edit=\"yes\">1</Gyro>", "new");
@@ -194,7 +201,7 @@ TEST(StoreEditedValue, ARowThatIsGoneTakesNoValue) {
     // FilterView refilled with other rows: the edited copy is gone, and the old source
     // position would now name another row.
     {
-        Document d;
+        Tables d;
         d.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
         d.Add("Gyro", "4.2", "<Gyro edit=\"yes\">4.2</Gyro>");
         d.Select(d.Filter(1), "4.2");
@@ -207,11 +214,11 @@ TEST(StoreEditedValue, ARowThatIsGoneTakesNoValue) {
     }
     // The ListView1 row itself removed.
     {
-        Document d;
+        Tables d;
         d.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
         const RowRef gone = d.Add("Gyro", "4.2", "<Gyro edit=\"yes\">4.2</Gyro>");
         d.Select(gone, "4.2");
-        d.list.DeleteRow(1);
+        d.Remove(1);
         EXPECT_FALSE(d.Store({"9"}).SourceChanged);
         EXPECT_EQ(d.list.GetRowSource(0), "<Mass edit=\"yes\">4.2</Mass>");
         EXPECT_EQ(d.list.At(0).Value(), "4.2");
@@ -219,7 +226,7 @@ TEST(StoreEditedValue, ARowThatIsGoneTakesNoValue) {
     // The panel was filled for a ListView1 row but the selection now lies in FilterView: its
     // FilterView position must not be taken for a ListView1 position.
     {
-        Document d;
+        Tables d;
         d.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
         const RowRef listRow = d.Add("Gyro", "4.2", "<Gyro edit=\"yes\">4.2</Gyro>");
         d.Select(listRow, "4.2");

@@ -95,8 +95,10 @@ TEST(WriteRows, NewRowsWaitForAValueAndHeaderRowsAreNeverWritten) {
     EditorState state;
     state.SelectedRow = state.EditedRow = RowRef{ViewKind::List, list.At(4).Id};
     state.EditorValue = "1";
-    StoreEditedValue(Views{list, filter}, state, {"2"}, false, "", "", sink);
-    EXPECT_EQ(WriteRows(list, facesConverted, sink),
+    Document doc(nullptr);
+    doc.Assign(list, "model.xml");
+    StoreEditedValue(doc, filter, state, {"2"}, false, "", "", sink);
+    EXPECT_EQ(WriteRows(doc.Rows(), facesConverted, sink),
               "<?xml version=\"1.0\"?>\r\n<project>\r\n<Radius edit=\"yes\">0.35</Radius>\r\n"
               "<Gyro edit=\"no\" group=\"5\">2</Gyro>\r\n</project>\r\n");
     EXPECT_TRUE(sink.Messages.empty());
@@ -309,7 +311,8 @@ struct NormaliseRun {
         WriteBytes(target, ReadBytes(kData + fixture));
     }
     int Run(const std::string& file) {
-        return RunBatch({"--normalise", file}, folder.Path() + "nodocs/", files, out, err);
+        const BatchEnvironment env{folder.Path() + "nodocs/", files, [] { return "14:05:33"; }};
+        return RunBatch(ParseCommandLine({"--normalise", file}), env, out, err);
     }
     // The dump of the file as it is now on disk.
     std::string DumpOfFile() const {

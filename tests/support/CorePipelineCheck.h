@@ -183,17 +183,27 @@ inline bool WrittenBackAsRead(const Text& written, const std::vector<Text>& line
     return out == in;
 }
 
+// The whole table as the history must bring it back: every row's texts, check box and source.
+inline std::vector<RowState> TableState(const Document& doc) {
+    std::vector<RowState> states;
+    for (std::size_t i = 0; i < doc.Rows().Count(); ++i) {
+        states.push_back(doc.StateOf(i));
+    }
+    return states;
+}
+
 // Fills the editor for ref as Timer1Timer does and leaves the panel with values. An edit may
 // change the target row's source and value only: no other row, no row count.
-inline Text StoreAndCheck(const Views& views, EditorState& state, std::size_t target,
+inline Text StoreAndCheck(Document& doc, RowTable& filter, EditorState& state, std::size_t target,
                           const std::vector<Text>& values, bool groupChanged, const Text& oldGroup,
                           const Text& newGroup, MessageSink& sink) {
+    const Views views{doc.Rows(), filter};
     std::vector<Text> before;
     for (std::size_t i = 0; i < views.List.Count(); ++i) {
         before.push_back(views.List.GetRowSource(i));
     }
     const StoreResult result =
-        StoreEditedValue(views, state, values, groupChanged, oldGroup, newGroup, sink);
+        StoreEditedValue(doc, filter, state, values, groupChanged, oldGroup, newGroup, sink);
     if (views.List.Count() != before.size()) {
         return "an edit changed the number of rows";
     }
@@ -213,8 +223,9 @@ inline Text StoreAndCheck(const Views& views, EditorState& state, std::size_t ta
     return {};
 }
 
-inline Text EditRow(const Views& views, const Catalogue& catalogue, const RowRef& ref,
+inline Text EditRow(Document& doc, RowTable& filter, const Catalogue& catalogue, const RowRef& ref,
                     const PipelineInput& in, bool germanUi, MessageSink& sink) {
+    const Views views{doc.Rows(), filter};
     const std::optional<std::size_t> position = views.SourcePosition(ref);
     const Row* row = views.Find(ref);
     if (!position || row == nullptr) {
@@ -227,13 +238,37 @@ inline Text EditRow(const Views& views, const Catalogue& catalogue, const RowRef
     state.EditedRow = ref;
     state.EditorValue = plan.EditorValue;
     const bool groupChanged = (in.Flags & kGroupChanged) != 0 && in.NewGroup != plan.GroupText;
-    Text f = StoreAndCheck(views, state, *position, in.Values, groupChanged, plan.GroupText,
+    const std::vector<RowState> opened = TableState(doc);
+    bool faces = false;
+    const Text openedBytes = WriteRows(doc.Rows(), faces, sink);
+    Text f = StoreAndCheck(doc, filter, state, *position, in.Values, groupChanged, plan.GroupText,
                            in.NewGroup, sink);
     if (f.empty() && (in.Flags & kSecondEdit) != 0) {
-        f = StoreAndCheck(views, state, *position, in.SecondValues, false, in.NewGroup, in.NewGroup,
-                          sink);
+        f = StoreAndCheck(doc, filter, state, *position, in.SecondValues, false, in.NewGroup,
+                          in.NewGroup, sink);
     }
-    return f;
+    if (!f.empty()) {
+        return f;
+    }
+    // A document whose file would change counts as unsaved; every edit can be taken back
+    // and made again, byte for byte.
+    const std::vector<RowState> edited = TableState(doc);
+    if (WriteRows(doc.Rows(), faces, sink) != openedBytes && !doc.Unsaved()) {
+        return "an edit that changes the file left the document saved";
+    }
+    while (doc.CanUndo()) {
+        doc.Undo();
+    }
+    if (TableState(doc) != opened || doc.Unsaved()) {
+        return "undo did not bring back the table as opened";
+    }
+    while (doc.CanRedo()) {
+        doc.Redo();
+    }
+    if (TableState(doc) != edited) {
+        return "redo did not make the edits again";
+    }
+    return {};
 }
 
 inline Text RunPipeline(const PipelineInput& in, bool& roundTripChecked) {
@@ -271,8 +306,9 @@ inline Text RunPipeline(const PipelineInput& in, bool& roundTripChecked) {
 
     // With documentation rows may move and header and new rows come in, none of them written:
     // the file's lines come back, perhaps in another order.
-    const auto doc = LoadParameterLines(lines, catalogue, germanUi, sink);
-    RowTable& list = doc->Table;
+    Document doc(nullptr);
+    doc.OpenLines("model.xml", lines, OpenSettings{catalogue, germanUi, false}, sink);
+    const RowTable& list = doc.Rows();
     if (Text f = CheckTable(list, "ListView1"); !f.empty()) {
         return f;
     }
@@ -283,7 +319,6 @@ inline Text RunPipeline(const PipelineInput& in, bool& roundTripChecked) {
         }
     }
     auto filter = std::make_unique<RowTable>();
-    const Views views{list, *filter};
 
     // The group filter for one FilterBox entry.
     if (!filterBoxItems.empty()) {
@@ -304,7 +339,7 @@ inline Text RunPipeline(const PipelineInput& in, bool& roundTripChecked) {
     if (!view.Empty()) {
         const RowRef ref{inFilter ? ViewKind::Filter : ViewKind::List,
                          view.At(in.RowPick % view.Count()).Id};
-        if (Text f = EditRow(views, catalogue, ref, in, germanUi, sink); !f.empty()) {
+        if (Text f = EditRow(doc, *filter, catalogue, ref, in, germanUi, sink); !f.empty()) {
             return f;
         }
     }

@@ -305,7 +305,7 @@ TEST_F(SearchFixture, AnsweringNoLeavesEverythingAndEnglishAsksInEnglish) {
     EXPECT_EQ(Dialogs.Questions.back(), "search for \"gyro\"?");
     ASSERT_TRUE(FilterView->isVisible());
     const int gain = RowOf("GyroGain");
-    const std::vector<std::string> hits = {"- Gyro Einstellungen -|||0",
+    const std::vector<std::string> hits = {"- Gyro settings -|||0",
                                            "GyroGain|0.75||" + std::to_string(gain),
                                            "GyroHeadingHold|1||" + std::to_string(gain + 1),
                                            "GyroDelay|0.02||" + std::to_string(gain + 2)};

@@ -64,6 +64,7 @@ TEST_F(FormFixture, ListModelsStayConsistentThroughASession) {
     QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
     ChooseFilter(0);
     Dialogs.FileNames = {PathToQString(SamplePath())};
+    Dialogs.SaveChoices = {SaveChoice::Discard};
     QTest::mouseClick(Find<QToolButton>("open_it"), Qt::LeftButton);
 
     EXPECT_TRUE(g_failures.isEmpty()) << g_failures.join("\n").toStdString();

@@ -81,15 +81,27 @@ class SaveFixture : public FormFixture {
     }
 };
 
+// Only a value being typed, nothing stored yet: Ctrl+S stores it and saves (it used to do
+// nothing, and the value was lost at closing).
+TEST_F(SaveFixture, CtrlSWithOnlyATypedValueSavesIt) {
+    Form1& form = Open();
+    TypeInto("Mass", "0.82", "0.9");
+    ASSERT_FALSE(save_it->isEnabled());
+    QTest::keyClick(edit1val, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Sorted(CrLfLines(ReadBytes(SamplePath()))),
+              OriginalLinesWith({{"<Mass edit=\"yes\" group=\"0\">0.82</Mass>",
+                                  "<Mass edit=\"yes\" group=\"0\">0.9</Mass>"}}));
+    EXPECT_FALSE(save_it->isEnabled());
+    EXPECT_FALSE(form.isWindowModified());
+    EXPECT_EQ(Backups().size(), 1);
+}
+
 TEST_F(SaveFixture, CtrlSStoresTheTypedValueWritesTheFileAndMakesOneBackup) {
     Form1& form = Open();
-    // Nothing changed yet: Ctrl+S does nothing, even with a value being typed.
     TypeInto("Mass", "0.82", "0.9");
-    QTest::keyClick(edit1val, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(ReadBytes(SamplePath()), Original);
-    EXPECT_FALSE(QDir(BackupFolder()).exists());
     Leave();
     ASSERT_TRUE(save_it->isEnabled());
+    EXPECT_TRUE(form.isWindowModified());
 
     TypeInto("MainRotorRPM", "2600", "2700");
     QTest::keyClick(edit1val, Qt::Key_S, Qt::ControlModifier);
@@ -249,7 +261,8 @@ TEST_F(SaveFixture, OpenButtonReplacesTheDocumentAndResetsTheViews) {
     Dialogs.FileNames = {PathToQString(SamplePath())};
     QTest::mouseClick(open_it, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return form.EditorFilledOnce(); }));
-    EXPECT_EQ(form.windowTitle(), "Kovan Tavi  ...Falke...");
+    EXPECT_EQ(form.windowTitle(), "Kovan Tavi  ...Falke...[*]");
+    EXPECT_FALSE(form.isWindowModified());
     EXPECT_TRUE(open_it->isVisible());
     EXPECT_TRUE(save_it->isVisible());
     EXPECT_TRUE(Find<QComboBox>("FilterBox")->isEnabled());
@@ -266,10 +279,23 @@ TEST_F(SaveFixture, OpenButtonReplacesTheDocumentAndResetsTheViews) {
     WriteBytes(small,
                "<?xml version=\"1.0\"?>\r\n<project>\r\n"
                "<Mass edit=\"yes\" group=\"0\">1.5</Mass>\r\n</project>\r\n");
+    // The unsaved edit is asked about first; Cancel keeps everything, Discard lets it go.
     Dialogs.FileNames = {PathToQString(small)};
+    Dialogs.SaveChoices = {SaveChoice::Cancel};
+    QTest::mouseClick(open_it, Qt::LeftButton);
+    ASSERT_EQ(Dialogs.SaveQuestions.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveQuestions[0],
+              "Die \xC4nderungen an \"Falke.xml\" sind nicht gespeichert. Vorher speichern?");
+    EXPECT_EQ(form.OpenFileName(), SamplePath());
+    EXPECT_EQ(form.ListRows().At(RowOf("Mass")).Value(), "0.9");
+    EXPECT_TRUE(Find<QTreeView>("FilterView")->isVisible());
+    EXPECT_TRUE(save_it->isEnabled());
+
+    Dialogs.FileNames = {PathToQString(small)};
+    Dialogs.SaveChoices = {SaveChoice::Discard};
     QTest::mouseClick(open_it, Qt::LeftButton);
     EXPECT_EQ(form.OpenFileName(), small);
-    EXPECT_EQ(form.windowTitle(), "Kovan Tavi  ...Small...");
+    EXPECT_EQ(form.windowTitle(), "Kovan Tavi  ...Small...[*]");
     EXPECT_TRUE(Find<QTreeView>("ListView1")->isVisible());
     EXPECT_FALSE(Find<QTreeView>("FilterView")->isVisible());
     EXPECT_EQ(form.FilterRows().Count(), 0u);

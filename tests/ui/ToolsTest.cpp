@@ -145,6 +145,7 @@ TEST_F(ToolsFixture, LanguageSwitchInBothDirections) {
         return IniFile(IniPath(), Files).ReadString("Appl", "language", "-");
     };
 
+    const std::size_t messages = Dialogs.Messages.size();
     Dialogs.Answers = {true};
     QTest::mouseClick(de_en, Qt::LeftButton);
     EXPECT_EQ(Dialogs.Questions.back(), "language english?");
@@ -162,15 +163,21 @@ TEST_F(ToolsFixture, LanguageSwitchInBothDirections) {
     EXPECT_EQ(Find<QToolButton>("ModellEdit")->toolTip(), "edit material files");
     EXPECT_EQ(Find<QToolButton>("ex_ein_aus")->toolTip(),
               "turn on/off expert mode. Writeprotection only can be changed in expert mode!");
-    // The table keeps its rows and German header rows; expert mode stays on.
-    EXPECT_EQ(RowTexts(form.ListRows()), table);
+    // The file is opened again in English: the same rows under English header rows, no
+    // report of what loading did (the user was told at the first open); expert mode stays on.
+    const std::vector<std::string> english = RowTexts(form.ListRows());
+    ASSERT_EQ(english.size(), table.size());
+    EXPECT_EQ(english[4], "- visual appearance -|");
+    EXPECT_EQ(english[15], "- General -|");
+    EXPECT_EQ(Dialogs.Messages.size(), messages);
     EXPECT_TRUE(form.ExpertMode());
     EXPECT_EQ(Find<QToolButton>("ex_ein_aus")->icon().cacheKey(),
               Find<QToolButton>("ex_ein")->icon().cacheKey());
-    // An English group name finds no German header row.
+    // The English group names find their header rows.
     ChooseFilter(2);
     EXPECT_TRUE(Find<QTreeView>("FilterView")->isVisible());
-    EXPECT_EQ(form.FilterRows().Count(), 0u);
+    ASSERT_GT(form.FilterRows().Count(), 0u);
+    EXPECT_EQ(form.FilterRows().At(0).Caption, "- General -");
 
     // The version text is the same in both languages.
     QTest::mouseClick(Find<QToolButton>("Info"), Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/qt/Win1252.h"
 
@@ -18,6 +19,25 @@ bool QtDialogService::AskQuestion(const Text& question) {
     QMessageBox box(QMessageBox::Information, QApplication::applicationName(), ToQString(question),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     return box.exec() == QMessageBox::Yes;
+}
+
+SaveChoice QtDialogService::AskSaveChanges(const Text& question, bool germanUi) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), ToQString(question),
+                    QMessageBox::NoButton, parent_);
+    QPushButton* save = box.addButton(
+        germanUi ? QStringLiteral("Speichern") : QStringLiteral("Save"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(germanUi ? QStringLiteral("Verwerfen") : QStringLiteral("Discard"),
+                      QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(
+        germanUi ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) {
+        return SaveChoice::Save;
+    }
+    return box.clickedButton() == discard ? SaveChoice::Discard : SaveChoice::Cancel;
 }
 
 std::optional<QString> QtDialogService::OpenFile(const QString& title, const QString& filter,
@@ -43,6 +63,16 @@ bool ScriptedDialogService::AskQuestion(const Text& question) {
     const bool answer = Answers.front();
     Answers.pop_front();
     return answer;
+}
+
+SaveChoice ScriptedDialogService::AskSaveChanges(const Text& question, bool) {
+    SaveQuestions.push_back(question);
+    if (SaveChoices.empty()) {
+        return SaveChoice::Cancel;
+    }
+    const SaveChoice choice = SaveChoices.front();
+    SaveChoices.pop_front();
+    return choice;
 }
 
 std::optional<QString> ScriptedDialogService::OpenFile(const QString& title, const QString& filter,

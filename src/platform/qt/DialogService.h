@@ -12,8 +12,14 @@ class QWidget;
 
 namespace kt {
 
+// The answers to the question about unsaved changes.
+enum class SaveChoice { Save, Discard, Cancel };
+
 class DialogService : public MessageSink {
   public:
+    // Asks whether to save changes before they would be lost, with the buttons Save, Discard
+    // and Cancel in the interface language (German when germanUi). Closing the box cancels.
+    virtual SaveChoice AskSaveChanges(const Text& question, bool germanUi) = 0;
     // Shows an open-file dialog; none when cancelled. filter is "Description|*.xml".
     virtual std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                             const QString& preset) = 0;
@@ -26,6 +32,7 @@ class QtDialogService : public DialogService {
     void SetParent(QWidget* parent) { parent_ = parent; }
     void ShowMessage(const Text& message) override;
     bool AskQuestion(const Text& question) override;
+    SaveChoice AskSaveChanges(const Text& question, bool germanUi) override;
     std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
 
@@ -38,10 +45,14 @@ class ScriptedDialogService : public DialogService {
   public:
     void ShowMessage(const Text& message) override { Messages.push_back(message); }
     bool AskQuestion(const Text& question) override;
+    // Answers from SaveChoices; Cancel when the script is empty.
+    SaveChoice AskSaveChanges(const Text& question, bool germanUi) override;
     std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
 
-    std::deque<bool> Answers;                      // next answers to questions
+    std::deque<bool> Answers;            // next answers to questions
+    std::deque<SaveChoice> SaveChoices;  // next answers to AskSaveChanges
+    std::vector<Text> SaveQuestions;
     std::deque<std::optional<QString>> FileNames;  // next open-file results (none = cancel)
     std::vector<Text> Messages;
     std::vector<Text> Questions;

@@ -23,7 +23,8 @@ QString OneLine(const Text& text) {
 
 }  // namespace
 
-RowTableModel::RowTableModel(RowTable& table, std::function<bool()> expertMode, QObject* parent)
+RowTableModel::RowTableModel(const RowTable& table, std::function<bool()> expertMode,
+                             QObject* parent)
     : QAbstractTableModel(parent), table_(table), expertMode_(std::move(expertMode)) {}
 
 int RowTableModel::rowCount(const QModelIndex& parent) const {
@@ -85,10 +86,7 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!index.isValid() || role != Qt::CheckStateRole || index.column() != 0) {
         return false;
     }
-    Row& row = table_.At(static_cast<std::size_t>(index.row()));
-    row.Checked = value.toInt() == Qt::Checked;
-    RowChanged(index.row());
-    emit CheckToggled(index.row());
+    emit CheckClicked(index.row(), value.toInt() == Qt::Checked);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A list view's rows as a Qt model: column 0 the caption with the check box, column 1 the value;
-// text and background colours from the row colour rule. The model never changes rows on its
-// own except for a user's click on a check box, which it reports through CheckToggled.
+// text and background colours from the row colour rule. The model never changes rows: a user's
+// click on a check box is reported through CheckClicked, and the owner of the rows decides.
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
@@ -15,7 +15,8 @@ namespace kt {
 class RowTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    RowTableModel(RowTable& table, std::function<bool()> expertMode, QObject* parent = nullptr);
+    RowTableModel(const RowTable& table, std::function<bool()> expertMode,
+                  QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -24,24 +25,26 @@ class RowTableModel : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    RowTable& Table() { return table_; }
+    const RowTable& Table() const { return table_; }
 
     // Call around changes made to the table behind the model's back.
     void BeginReset() { beginResetModel(); }
     void EndReset() { endResetModel(); }
     void BeginInsert(int row) { beginInsertRows({}, row, row); }
     void EndInsert() { endInsertRows(); }
+    void BeginRemove(int row) { beginRemoveRows({}, row, row); }
+    void EndRemove() { endRemoveRows(); }
     // The texts or check box of one row changed.
     void RowChanged(int row);
     // Colours depend on expert mode: redraw every row.
     void Repaint();
 
   signals:
-    // The user clicked the check box of a row (the row's Checked already holds the new state).
-    void CheckToggled(int row);
+    // The user clicked the check box of a row, asking for the state checked.
+    void CheckClicked(int row, bool checked);
 
   private:
-    RowTable& table_;
+    const RowTable& table_;
     std::function<bool()> expertMode_;
 };
 

@@ -1,0 +1,240 @@
+#include "paramfile/Document.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "paramfile/LoadDocument.h"
+#include "platform/Errors.h"
+#include "platform/LineReader.h"
+#include "table/RowRules.h"
+#include "tools/NewColourElement.h"
+
+namespace kt {
+
+namespace {
+
+// Row insertions of the history never name a position beyond the end: nothing to report.
+class QuietSink : public MessageSink {
+  public:
+    void ShowMessage(const Text&) override {}
+    bool AskQuestion(const Text&) override { return false; }
+};
+
+RowState StateFrom(const Row& row, const Text& source) {
+    return RowState{row.Caption, row.SubItems, row.Checked, source};
+}
+
+}  // namespace
+
+Document::Document(TimeOfDaySource timeOfDay) : timeOfDay_(std::move(timeOfDay)) {}
+
+void Document::Open(const std::string& path, const OpenSettings& settings, MessageSink& sink) {
+    OpenLines(path, ReadTextFileLines(path), settings, sink);
+}
+
+void Document::OpenLines(const std::string& path, const std::vector<Text>& lines,
+                         const OpenSettings& settings, MessageSink& sink) {
+    // Everything is built aside first: a file that cannot be opened leaves the document as it
+    // was.
+    std::unique_ptr<LoadedDocument> loaded =
+        LoadParameterLines(lines, settings.Descriptions, settings.GermanUi, sink);
+
+    // The open command ends by selecting row 0, which applies the check-box rule to it.
+    bool changedAtOpen = false;
+    if (!loaded->Table.Empty()) {
+        Row& first = loaded->Table.At(0);
+        const CheckBoxAction action =
+            CheckBoxActionFor(first, false, loaded->Table.GetRowSource(0), settings.ExpertMode);
+        if (action.SetChecked) {
+            first.Checked = *action.SetChecked;
+        }
+        if (action.NewSource) {
+            loaded->Table.SetRowSource(0, *action.NewSource);
+        }
+        changedAtOpen = action.EnableSave;
+    }
+
+    const OpenPathParts parts = SplitOpenPath(path);
+    rows_ = std::move(loaded->Table);
+    path_ = path;
+    paramFileName_ = parts.FileName;
+    paramFilePath_ = parts.FolderPath;
+    newElementsAdded_ = loaded->NewElementsAdded;
+    orderChanged_ = loaded->OrderChanged;
+    changedAtOpen_ = changedAtOpen;
+    open_ = true;
+    history_.clear();
+    done_ = 0;
+    clean_ = 0;
+}
+
+void Document::Assign(RowTable rows, const std::string& path) {
+    const OpenPathParts parts = SplitOpenPath(path);
+    rows_ = std::move(rows);
+    path_ = path;
+    paramFileName_ = parts.FileName;
+    paramFilePath_ = parts.FolderPath;
+    newElementsAdded_ = false;
+    orderChanged_ = false;
+    changedAtOpen_ = false;
+    open_ = true;
+    history_.clear();
+    done_ = 0;
+    clean_ = 0;
+}
+
+void Document::Close() {
+    rows_.Clear();
+    path_.clear();
+    paramFileName_.clear();
+    paramFilePath_.clear();
+    newElementsAdded_ = false;
+    orderChanged_ = false;
+    changedAtOpen_ = false;
+    open_ = false;
+    history_.clear();
+    done_ = 0;
+    clean_ = 0;
+}
+
+Text Document::LoadReport(bool germanUi) const {
+    return kt::LoadReport(newElementsAdded_, orderChanged_, germanUi);
+}
+
+bool Document::Unsaved() const {
+    if (changedAtOpen_ || !clean_) {
+        return true;
+    }
+    const std::size_t from = std::min(done_, *clean_);
+    const std::size_t to = std::max(done_, *clean_);
+    for (std::size_t i = from; i < to; ++i) {
+        if (history_[i].ChangesFile) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Document::SaveOutcome Document::Save(bool makeBackup, FileStore& files,
+                                     const OpenSettings& settings, MessageSink& sink) {
+    SaveOutcome outcome;
+    const SaveResult result =
+        SaveDocument(rows_, path_, makeBackup, timeOfDay_ ? timeOfDay_() : Text(), files, sink);
+    if (!result.Written) {
+        return outcome;
+    }
+    outcome.Written = true;
+    MarkClean();
+    if (result.FacesConverted) {
+        Open(path_, settings, sink);
+        outcome.Reopened = true;
+    }
+    return outcome;
+}
+
+RowState Document::StateOf(std::size_t pos) const {
+    return StateFrom(rows_.At(pos), rows_.GetRowSource(pos));
+}
+
+void Document::ChangeRow(std::size_t pos, const RowState& after, ChangeKind kind) {
+    RowState before = StateOf(pos);
+    if (before == after) {
+        return;
+    }
+    const bool changesFile =
+        before.Source != after.Source || RowIsWritten(before.Caption, before.SubItems) !=
+                                             RowIsWritten(after.Caption, after.SubItems);
+    SetRow(pos, after);
+    Record(HistoryEntry{kind, pos, std::move(before), after, changesFile});
+}
+
+void Document::ShowChecked(std::size_t pos, bool checked) {
+    rows_.At(pos).Checked = checked;
+}
+
+std::optional<std::size_t> Document::AddColourElement(int tag, MessageSink& sink) {
+    const std::optional<std::size_t> pos = kt::AddColourElement(rows_, tag, sink);
+    if (pos) {
+        // A new element is written only once it has been given a value.
+        Record(HistoryEntry{ChangeKind::AddElement, *pos, std::nullopt, StateOf(*pos), false});
+    }
+    return pos;
+}
+
+const HistoryEntry* Document::NextUndo() const {
+    return CanUndo() ? &history_[done_ - 1] : nullptr;
+}
+
+const HistoryEntry* Document::NextRedo() const {
+    return CanRedo() ? &history_[done_] : nullptr;
+}
+
+HistoryStep Document::Undo() {
+    if (!CanUndo()) {
+        throw RangeError("Nothing to undo");
+    }
+    const HistoryEntry& entry = history_[done_ - 1];
+    Apply(entry.Position, entry.After, entry.Before);
+    --done_;
+    return HistoryStep{entry.Kind, entry.Position, !entry.After && entry.Before.has_value(),
+                       entry.After && !entry.Before};
+}
+
+HistoryStep Document::Redo() {
+    if (!CanRedo()) {
+        throw RangeError("Nothing to redo");
+    }
+    const HistoryEntry& entry = history_[done_];
+    Apply(entry.Position, entry.Before, entry.After);
+    ++done_;
+    return HistoryStep{entry.Kind, entry.Position, !entry.Before && entry.After.has_value(),
+                       entry.Before && !entry.After};
+}
+
+void Document::MarkClean() {
+    clean_ = done_;
+    changedAtOpen_ = false;
+}
+
+void Document::Record(HistoryEntry entry) {
+    if (done_ < history_.size()) {
+        // The undone changes are dropped. The clean state goes with them unless the file
+        // would not tell it from the state kept.
+        if (clean_ && *clean_ > done_) {
+            bool fileDiffers = false;
+            for (std::size_t i = done_; i < *clean_; ++i) {
+                fileDiffers = fileDiffers || history_[i].ChangesFile;
+            }
+            clean_ = fileDiffers ? std::nullopt : std::optional<std::size_t>(done_);
+        }
+        history_.resize(done_);
+    }
+    history_.push_back(std::move(entry));
+    ++done_;
+}
+
+void Document::Apply(std::size_t pos, const std::optional<RowState>& from,
+                     const std::optional<RowState>& to) {
+    if (from && to) {
+        SetRow(pos, *to);
+    } else if (from) {
+        rows_.DeleteRow(pos);
+    } else if (to) {
+        // Put back the row exactly as it was: InsertRow derives the check box from the source,
+        // the recorded state says what it showed.
+        QuietSink quiet;
+        rows_.InsertRow(quiet, pos, to->Caption, Text(), to->Source);
+        SetRow(pos, *to);
+    }
+}
+
+void Document::SetRow(std::size_t pos, const RowState& state) {
+    Row& row = rows_.At(pos);
+    row.Caption = state.Caption;
+    row.SubItems = state.SubItems;
+    row.Checked = state.Checked;
+    rows_.SetRowSource(pos, state.Source);
+}
+
+}  // namespace kt

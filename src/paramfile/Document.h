@@ -1,0 +1,160 @@
+#pragma once
+// The open parameter file: its rows and row sources, its path, what loading did to it, whether
+// it holds changes that are not in the file, and the history of the user's changes. The window
+// and the batch commands drive the same object, so that they open, change and save a file the
+// same way.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "paramfile/RowTable.h"
+#include "paramfile/Writer.h"
+#include "platform/FileStore.h"
+#include "platform/MessageSink.h"
+
+namespace kt {
+
+// The time of day as the backup copy's name shows it (the user's long time format).
+using TimeOfDaySource = std::function<Text()>;
+
+// What opening needs besides the file: the catalogue that orders the rows and adds the missing
+// elements, the interface language (names of new elements' groups, the report) and expert mode
+// (the check-box rule that the selection of row 0 applies).
+struct OpenSettings {
+    const Catalogue& Descriptions;
+    bool GermanUi = true;
+    bool ExpertMode = false;
+};
+
+// The kinds of change a user makes to the document.
+enum class ChangeKind {
+    Value,       // a stored value or group number
+    Editable,    // a check box switched in expert mode (edit="yes"/"no")
+    AddElement,  // a colour or texture element added
+};
+
+// A row as the history keeps it: the row's texts and check box and its row source.
+struct RowState {
+    Text Caption;
+    std::vector<Text> SubItems;
+    bool Checked = false;
+    Text Source;
+    bool operator==(const RowState&) const = default;
+};
+
+// One change: the row at Position before and after it. An added row has no Before.
+struct HistoryEntry {
+    ChangeKind Kind = ChangeKind::Value;
+    std::size_t Position = 0;
+    std::optional<RowState> Before;
+    std::optional<RowState> After;
+    bool ChangesFile = true;  // false when the file written would stay the same (a new element)
+};
+
+// What an undo or a redo did to the table, for the views.
+struct HistoryStep {
+    ChangeKind Kind = ChangeKind::Value;
+    std::size_t Position = 0;  // the row changed, inserted or removed
+    bool Inserted = false;     // a row now stands at Position that was not there
+    bool Removed = false;      // the row at Position is gone; the rows behind it moved up
+};
+
+class Document {
+  public:
+    explicit Document(TimeOfDaySource timeOfDay);
+
+    // Opens the file at path as the open command does: reads it (reader messages to sink),
+    // brings it into documentation order, adds group headers and the missing documented
+    // elements, and applies the check-box rule to row 0 as its selection does. Empties the
+    // history; nothing is unsaved afterwards. Raises InOutError when the file cannot be read
+    // and TableFullError when it needs more than kMaxRows rows; the document is unchanged then.
+    void Open(const std::string& path, const OpenSettings& settings, MessageSink& sink);
+    // The same on lines already read (path names the file they came from).
+    void OpenLines(const std::string& path, const std::vector<Text>& lines,
+                   const OpenSettings& settings, MessageSink& sink);
+    // Takes rows built elsewhere (by a test, a tool) as the open document of path, as they are:
+    // no normalisation, an empty history, nothing unsaved.
+    void Assign(RowTable rows, const std::string& path);
+    // Forgets the open file: no rows, no path, no history.
+    void Close();
+
+    bool IsOpen() const { return open_; }
+    const RowTable& Rows() const { return rows_; }
+    // The full path of the open file (the file name of the open dialog).
+    const std::string& FilePath() const { return path_; }
+    // The folder of the open file with its trailing separator, and its file name.
+    const Text& ParamFilePath() const { return paramFilePath_; }
+    const Text& ParamFileName() const { return paramFileName_; }
+    bool NewElementsAdded() const { return newElementsAdded_; }
+    bool OrderChanged() const { return orderChanged_; }
+    // The closing report of the open command, "" when there is nothing to report.
+    Text LoadReport(bool germanUi) const;
+
+    // True when the file would change if the document were saved now.
+    bool Unsaved() const;
+
+    struct SaveOutcome {
+        bool Written = false;   // the file holds the document
+        bool Reopened = false;  // written with Face elements and opened again
+    };
+    // Saves to FilePath(): with makeBackup first the backup copy, then every row written (see
+    // SaveDocument). After a faces conversion the file is opened again with settings (the
+    // history starts anew). A written file marks the clean state; a failed one keeps the
+    // changes unsaved. Messages go to sink. Raises what opening again raises.
+    SaveOutcome Save(bool makeBackup, FileStore& files, const OpenSettings& settings,
+                     MessageSink& sink);
+
+    // --- changes ---
+    // Sets row pos to after (texts, check box, source) as one change of the given kind.
+    // Nothing is recorded when after equals the row as it is. RangeError outside the table.
+    void ChangeRow(std::size_t pos, const RowState& after, ChangeKind kind);
+    // Sets the check box of row pos without recording a change: the check-box rule keeps the
+    // box in step with the row source it does not change.
+    void ShowChecked(std::size_t pos, bool checked);
+    // Inserts the colour or texture element of a menu tag (see AddColourElement) as one
+    // change; returns its position, none for an unknown tag. TableFullError when full.
+    std::optional<std::size_t> AddColourElement(int tag, MessageSink& sink);
+
+    // The row at pos as the history keeps it.
+    RowState StateOf(std::size_t pos) const;
+
+    // --- history ---
+    bool CanUndo() const { return done_ > 0; }
+    bool CanRedo() const { return done_ < history_.size(); }
+    // The change that Undo or Redo would take back or make again; none when there is none.
+    const HistoryEntry* NextUndo() const;
+    const HistoryEntry* NextRedo() const;
+    // Takes back the last change, or makes the last undone change again. RangeError when
+    // there is nothing to undo or redo.
+    HistoryStep Undo();
+    HistoryStep Redo();
+    // The document as it is now is the file's content.
+    void MarkClean();
+
+  private:
+    void Record(HistoryEntry entry);
+    void Apply(std::size_t pos, const std::optional<RowState>& from,
+               const std::optional<RowState>& to);
+    void SetRow(std::size_t pos, const RowState& state);
+
+    TimeOfDaySource timeOfDay_;
+    bool open_ = false;
+    RowTable rows_;
+    std::string path_;
+    Text paramFilePath_;
+    Text paramFileName_;
+    bool newElementsAdded_ = false;
+    bool orderChanged_ = false;
+    // Unsaved without a change in the history: the check-box rule changed row 0 at opening.
+    bool changedAtOpen_ = false;
+
+    std::vector<HistoryEntry> history_;
+    std::size_t done_ = 0;                  // entries applied
+    std::optional<std::size_t> clean_ = 0;  // done_ of the state the file holds; none: lost
+};
+
+}  // namespace kt
