@@ -520,7 +520,9 @@ bool Form1::FormCloseQuery() {
                               ? "\xC4nderung noch nicht gespeichert! Trotzdem Programm beenden"
                               : "Changes not saved! Leave programm anyhow";
     bool mayClose = true;
-    if (save_it->isEnabled()) {
+    // A value still being typed counts: it is stored first, then the question decides.
+    Guarded([this] { StorePendingValue(); });
+    if (doc_.IsOpen() && doc_.Unsaved()) {
         mayClose = AskYesNo(*dialogs_, question);
     }
     // The column widths are stored whether or not the window closes.

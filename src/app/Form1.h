@@ -145,6 +145,10 @@ class Form1 : public QWidget {
     // The exit of a one-field panel (edit1val, Memo1): does nothing while Busy is set.
     void StoreSingleField(QWidget* field, QLineEdit* groupField);
     std::optional<Text> FieldText(QWidget* field);
+    // One of the editor panels' value or group fields.
+    bool IsEditorField(const QObject* watched) const;
+    // True when the field has typing of its own to take back (undo) or make again (redo).
+    bool FieldHasHistory(const QObject* field, bool undo) const;
     QTreeView* ViewOf(ViewKind view) const;
     RowTableModel* ModelOf(ViewKind view) const;
     Views BothViews() { return Views{doc_.Rows(), filterRows_}; }

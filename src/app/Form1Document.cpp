@@ -30,7 +30,9 @@ QString HistoryTip(const HistoryEntry* entry, bool undo, bool germanUi) {
     QString verb =
         undo ? (germanUi ? QStringLiteral("R\u00FCckg\u00E4ngig") : QStringLiteral("Undo"))
              : (germanUi ? QStringLiteral("Wiederherstellen") : QStringLiteral("Redo"));
-    const QString keys = undo ? QStringLiteral(" (Ctrl+Z)") : QStringLiteral(" (Ctrl+Y)");
+    const QString keys = QStringLiteral(" (%1+%2)")
+                             .arg(germanUi ? QStringLiteral("Strg") : QStringLiteral("Ctrl"))
+                             .arg(undo ? QLatin1Char('Z') : QLatin1Char('Y'));
     if (entry == nullptr) {
         return verb + keys;
     }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -405,6 +406,23 @@ void Form1::ListView1KeyUp(int key) {
     }
 }
 
+bool Form1::IsEditorField(const QObject* watched) const {
+    return watched == edit1val || watched == group1edit || watched == group3edit ||
+           watched == groupedit || watched == Memo1 || watched == edit3val[0] ||
+           watched == edit3val[1] || watched == edit3val[2] || watched == edit3val[3] ||
+           watched == edit3val[4];
+}
+
+bool Form1::FieldHasHistory(const QObject* field, bool undo) const {
+    if (const auto* line = qobject_cast<const QLineEdit*>(field)) {
+        return undo ? line->isUndoAvailable() : line->isRedoAvailable();
+    }
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(field)) {
+        return undo ? memo->document()->isUndoAvailable() : memo->document()->isRedoAvailable();
+    }
+    return false;
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     const bool mine = widget != nullptr && widget->window() == this;
@@ -419,6 +437,19 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
                 Guarded([this] { Memo1Exit(); });
             }
             break;
+        case QEvent::ShortcutOverride: {
+            // Undo and redo keys in an editor field: the field takes back its own typing;
+            // once it has none, the keys go to the document's undo and redo.
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool undo = key->matches(QKeySequence::Undo);
+            const bool redo = key->matches(QKeySequence::Redo) ||
+                              key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+            if ((undo || redo) && IsEditorField(watched) && !FieldHasHistory(watched, undo)) {
+                event->ignore();
+                return true;  // not the field's: the window's shortcut takes it
+            }
+            break;
+        }
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (watched == edit1val || watched == group1edit || watched == group3edit ||
@@ -429,7 +460,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
                 watched == edit1val || watched == group1edit || watched == group3edit ||
                 watched == groupedit || watched == edit3val[0] || watched == edit3val[1] ||
                 watched == edit3val[2] || watched == edit3val[3] || watched == edit3val[4];
-            if (filtered && !key->text().isEmpty()) {
+            const bool historyKey = key->matches(QKeySequence::Undo) ||
+                                    key->matches(QKeySequence::Redo) ||
+                                    key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+            if (filtered && !historyKey && !key->text().isEmpty()) {
                 bool accept = true;
                 Guarded([&] { accept = edit3val1KeyPress(widget, key->text().at(0)); });
                 if (!accept) {

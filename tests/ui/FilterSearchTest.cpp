@@ -26,19 +26,6 @@ QColor TextColour(QTreeView* view, int row) {
     return view->model()->index(row, 0).data(Qt::ForegroundRole).value<QBrush>().color();
 }
 
-// A mouse click on a row's check box.
-void ClickCheckBox(QTreeView* view, int row) {
-    const QModelIndex index = view->model()->index(row, 0);
-    view->scrollTo(index);
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.rect = view->visualRect(index);
-    option.features = QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box =
-        view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-}
-
 }  // namespace
 
 class FilterFixture : public FormFixture {
