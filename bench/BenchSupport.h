@@ -22,6 +22,6 @@ class CountingSink : public MessageSink {
 
 // A FileStore on the standard library, as the writer tests use it: writes through a temporary
 // file renamed over the target, as the program's own store does.
-using StdFileStore = test::DiskFileStore;
+using BenchFileStore = test::DiskFileStore;
 
 }  // namespace kt::bench

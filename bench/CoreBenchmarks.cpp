@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/NewElements.h"
+#include "paramfile/Document.h"
 #include "paramfile/LoadDocument.h"
 #include "paramfile/Normalise.h"
 #include "paramfile/Reader.h"
@@ -22,8 +23,8 @@
 namespace {
 
 using namespace kt;
+using bench::BenchFileStore;
 using bench::CountingSink;
-using bench::StdFileStore;
 
 // The inputs and the tables at each stage of the open pipeline, made once.
 struct Inputs {
@@ -164,14 +165,36 @@ void BM_LoadParameterLines(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadParameterLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadParameterFile(benchmark::State& state) {
+// The open command as the window and the batch commands run it: the document reads the file,
+// brings it into shape and selects row 0.
+void BM_DocumentOpen(benchmark::State& state) {
     const std::string path = In().Folder + "params.xml";
     CountingSink sink;
+    Document doc(nullptr);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadParameterFile(path, In().Cat, true, sink));
+        doc.Open(path, OpenSettings{In().Cat, true, false}, sink);
+        benchmark::DoNotOptimize(doc.Rows().Count());
     }
 }
-BENCHMARK(BM_LoadParameterFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DocumentOpen)->Unit(benchmark::kMicrosecond);
+
+// One stored value taken back and made again: the history restores a row and its source.
+void BM_DocumentUndoRedo(benchmark::State& state) {
+    CountingSink sink;
+    Document doc(nullptr);
+    doc.OpenLines(In().Folder + "params.xml", In().ParamLines, OpenSettings{In().Cat, true, false},
+                  sink);
+    const std::size_t pos = doc.Rows().Count() / 2;
+    RowState changed = doc.StateOf(pos);
+    changed.Source += " ";
+    doc.ChangeRow(pos, changed, ChangeKind::Value);
+    for (auto _ : state) {
+        doc.Undo();
+        doc.Redo();
+    }
+    benchmark::DoNotOptimize(doc.Unsaved());
+}
+BENCHMARK(BM_DocumentUndoRedo)->Unit(benchmark::kNanosecond);
 
 // Saving.
 
@@ -184,20 +207,23 @@ void BM_WriteRows(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteRows)->Unit(benchmark::kMicrosecond);
 
-void BM_SaveDocument(benchmark::State& state) {
+// The save command without its backup copy: every row written to a new file renamed over the
+// target.
+void BM_DocumentSave(benchmark::State& state) {
     const std::string target = In().Folder + "saved.xml";
-    StdFileStore files;
+    BenchFileStore files;
     CountingSink sink;
+    Document doc(nullptr);
+    doc.Assign(In().Loaded->Table, target);
+    const OpenSettings settings{In().Cat, true, false};
     for (auto _ : state) {
-        const SaveResult result =
-            SaveDocument(In().Loaded->Table, target, false, "12:00:00", files, sink);
-        if (!result.Written) {
+        if (!doc.Save(false, files, settings, sink).Written) {
             state.SkipWithError("not written");
             break;
         }
     }
 }
-BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMicrosecond);
 
 // FilterView.
 

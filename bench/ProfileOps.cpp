@@ -12,6 +12,7 @@
 #include "BenchSupport.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/NewElements.h"
+#include "paramfile/Document.h"
 #include "paramfile/LoadDocument.h"
 #include "paramfile/Normalise.h"
 #include "paramfile/Reader.h"
@@ -63,20 +64,25 @@ KT_OP(InsertGroupHeaders)(RowTable& table) {
 KT_OP(Look_for_new_elements)(RowTable& table) {
     Look_for_new_elements(table, catalogue, true, sink);
 }
-KT_OP(LoadParameterLines)() {
-    LoadParameterLines(paramLines, catalogue, true, sink);
+KT_OP(DocumentOpenLines)() {
+    Document doc(nullptr);
+    doc.OpenLines(folder + "params.xml", paramLines, OpenSettings{catalogue, true, false}, sink);
 }
-KT_OP(LoadParameterLinesFull)() {
-    LoadParameterLines(fullLines, catalogue, true, sink);
+KT_OP(DocumentOpenLinesFull)() {
+    Document doc(nullptr);
+    doc.OpenLines(folder + "params-full.xml", fullLines, OpenSettings{catalogue, true, false},
+                  sink);
 }
 KT_OP(WriteRows)(const RowTable& table) {
     bool facesConverted = false;
     const Text bytes = WriteRows(table, facesConverted, sink);
     std::cout << "written: " << bytes.size() << " bytes\n";
 }
-KT_OP(SaveDocument)(const RowTable& table) {
-    bench::StdFileStore files;
-    SaveDocument(table, folder + "saved.xml", false, "12:00:00", files, sink);
+KT_OP(DocumentSave)(const RowTable& table) {
+    bench::BenchFileStore files;
+    Document doc(nullptr);
+    doc.Assign(table, folder + "saved.xml");
+    doc.Save(false, files, OpenSettings{catalogue, true, false}, sink);
 }
 KT_OP(FillFilterViewSearch)(const RowTable& table) {
     RowTable view;
@@ -103,10 +109,10 @@ int main() {
     Op_NormaliseOrderInOrder(inOrder);
     Op_InsertGroupHeaders(table);
     Op_Look_for_new_elements(table);
-    Op_LoadParameterLines();
-    Op_LoadParameterLinesFull();
+    Op_DocumentOpenLines();
+    Op_DocumentOpenLinesFull();
     Op_WriteRows(table);
-    Op_SaveDocument(table);
+    Op_DocumentSave(table);
     Op_FillFilterViewSearch(table);
     Op_FillFilterViewGroup(table);
     std::cout << table.Count() << " rows, " << sink.Messages << " message(s)\n";

@@ -22,6 +22,29 @@ if(NOT rc EQUAL 2)
     message(FATAL_ERROR "usage error: expected exit 2, got ${rc}")
 endif()
 
+# The window and --dump agree on row 0: the selection at the end of opening clears the check
+# box that a "yes" in the declaration (standalone="yes") gave it.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/standalone.xml
+    "<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<project>\r\n<Mass edit=\"yes\">1</Mass>\r\n</project>\r\n")
+execute_process(COMMAND ${EXE} --dump ${WORK}/standalone.xml
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^0\t0\t\t\\?xml\t")
+    message(FATAL_ERROR "row 0 of a standalone declaration: expected a cleared box, got ${out}")
+endif()
+
+# --normalise names its backup copy as the save button does: by the locale's long time format
+# (in English "h:mm:ss AM", which no fixed "%H:%M:%S" gives).
+file(COPY ${SRC}/examples/Models/Falke/Falke.xml DESTINATION ${WORK}/en)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_TIME LANG=en_US.UTF-8
+        ${EXE} --normalise ${WORK}/en/Falke.xml
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(GLOB backups RELATIVE ${WORK}/en/backup ${WORK}/en/backup/*)
+if(NOT rc EQUAL 0 OR NOT backups MATCHES "^Falke\\.xml_[0-9]+ [AP]M\\.xml$")
+    message(FATAL_ERROR "backup name of --normalise in English: ${rc} ${backups} ${err}")
+endif()
+
 # An empty entry in the program's library search path would make the loader look in the
 # current folder.
 find_program(READELF readelf)

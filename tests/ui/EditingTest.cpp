@@ -1,5 +1,6 @@
 // The editing path through the real window: select a row, type, leave the field.
 
+#include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -26,4 +27,19 @@ TEST_F(FormFixture, TypedValueReachesTheRowSource) {
               "<Mass edit=\"yes\" group=\"0\">0.9</Mass>");
     EXPECT_EQ(form.ListRows().At(static_cast<std::size_t>(mass)).Value(), "0.9");
     EXPECT_TRUE(Find<QToolButton>("save_it")->isEnabled());
+}
+
+// The window and --dump show row 0 alike: the "yes" of standalone="yes" sets no check box.
+TEST_F(FormFixture, RowZeroOfAStandaloneDeclarationHasNoCheckBox) {
+    QDir().mkpath(ModelDir.path() + "/S");
+    const std::string path = PathFromQString(ModelDir.path() + "/S/S.xml");
+    WriteBytes(path,
+               "<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<project>\r\n"
+               "<Mass edit=\"yes\">1</Mass>\r\n</project>\r\n");
+    Form1& form = Start({path});
+    ASSERT_TRUE(WaitFor([&] { return form.EditorFilledOnce(); }));
+    EXPECT_FALSE(form.ListRows().At(0).Checked);
+    EXPECT_EQ(Find<QTreeView>("ListView1")->model()->index(0, 0).data(Qt::CheckStateRole),
+              Qt::Unchecked);
+    EXPECT_FALSE(form.isWindowModified());
 }
