@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+
+using namespace kt;
+
+namespace {
+
+struct Expected {
+    Command Kind;
+    std::vector<std::string> Operands;
+    std::optional<bool> GermanUi;
+    std::string Flags;  // the options given: "s" --strict, "e" --expert, "f" --force
+};
+
+std::string FlagsOf(const CommandLine& c) {
+    return std::string(c.Strict ? "s" : "") + (c.Expert ? "e" : "") + (c.Force ? "f" : "");
+}
+
+}  // namespace
+
+TEST(ParseCommandLine, CommandsOperandsLanguageAndOptions) {
+    const bool de = true;
+    const bool en = false;
+    struct Case {
+        std::vector<std::string> Args;
+        Expected Want;
+    };
+    const Case cases[] = {
+        // The window: a file or model and the editor's language rule.
+        {{}, {Command::Window, {}, std::nullopt, ""}},
+        {{"Falke.xml"}, {Command::Window, {"Falke.xml"}, de, ""}},
+        {{"Falke.xml", "en"}, {Command::Window, {"Falke.xml", "en"}, en, ""}},
+        {{"Falke.xml", "e"}, {Command::Window, {"Falke.xml", "e"}, en, ""}},
+        {{"Falke.xml", "x"}, {Command::Window, {"Falke.xml", "x"}, de, ""}},
+        {{"-x.xml"}, {Command::Window, {"-x.xml"}, de, ""}},
+        {{"--", "--x.xml"}, {Command::Window, {"--x.xml"}, de, ""}},
+        {{"--"}, {Command::Window, {}, std::nullopt, ""}},
+        {{"--help"}, {Command::Help, {}, std::nullopt, ""}},
+        {{"-h"}, {Command::Help, {}, std::nullopt, ""}},
+        // Batch commands take English only from a last operand "en".
+        {{"--dump", "f.xml"}, {Command::Dump, {"f.xml"}, de, ""}},
+        {{"--dump", "f.xml", "en"}, {Command::Dump, {"f.xml"}, en, ""}},
+        {{"--dump", "f.xml", "e"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--dump", "--", "--f.xml"}, {Command::Dump, {"--f.xml"}, de, ""}},
+        {{"--dump", "en"}, {Command::Dump, {"en"}, de, ""}},
+        {{"--normalise", "f.xml", "en"}, {Command::Normalise, {"f.xml"}, en, ""}},
+        {{"--catalogue"}, {Command::Catalogue, {}, de, ""}},
+        {{"--catalogue", "en"}, {Command::Catalogue, {}, en, ""}},
+        {{"--screenshot", "p.png", "f.xml", "en"}, {Command::Screenshot, {"f.xml", "en"}, en, ""}},
+        {{"--check", "a.xml", "Models/", "en"}, {Command::Check, {"a.xml", "Models/"}, en, ""}},
+        {{"--check", "--strict", "a.xml"}, {Command::Check, {"a.xml"}, de, "s"}},
+        {{"--check", "a.xml", "--strict"}, {Command::Check, {"a.xml"}, de, "s"}},
+        {{"--check", "--", "--strict"}, {Command::Check, {"--strict"}, de, ""}},
+        {{"--get", "f.xml", "Mass", "#12"}, {Command::Get, {"f.xml", "Mass", "#12"}, de, ""}},
+        {{"--get", "f.xml", "en"}, {Command::Get, {"f.xml", "en"}, de, ""}},  // en: a NAME
+        {{"--get", "f.xml", "Mass", "en"}, {Command::Get, {"f.xml", "Mass"}, en, ""}},
+        {{"--set", "f.xml", "Mass=0.9", "Notes=a=b"},
+         {Command::Set, {"f.xml", "Mass=0.9", "Notes=a=b"}, de, ""}},
+        {{"--set", "--force", "f.xml", "Mass=x", "--expert", "en"},
+         {Command::Set, {"f.xml", "Mass=x"}, en, "ef"}},
+        {{"--set", "--", "--f.xml", "Mass="}, {Command::Set, {"--f.xml", "Mass="}, de, ""}},
+        // Usage errors: unknown options, options of another command, operand counts, forms.
+        {{"--chek", "model.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"model.xml", "--chek"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--dump", "--strict", "f.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--check", "--force", "f.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--dump"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--dump", "a.xml", "b.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--catalogue", "x"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--check"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--check", "en"}, {Command::Check, {"en"}, de, ""}},
+        {{"--get", "f.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--set", "f.xml", "Mass"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--set", "f.xml", "=1"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--set", "f.xml", "en"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--screenshot"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"a", "b", "c"}, {Command::Usage, {}, std::nullopt, ""}},
+    };
+    for (const Case& c : cases) {
+        std::string args;
+        for (const std::string& a : c.Args) {
+            args += " " + a;
+        }
+        const CommandLine got = ParseCommandLine(c.Args);
+        EXPECT_EQ(got.Kind, c.Want.Kind) << args;
+        if (got.Kind == Command::Usage) {
+            EXPECT_FALSE(got.Problem.empty()) << args;
+            continue;
+        }
+        EXPECT_EQ(got.Operands, c.Want.Operands) << args;
+        EXPECT_EQ(got.GermanUi, c.Want.GermanUi) << args;
+        EXPECT_EQ(FlagsOf(got), c.Want.Flags) << args;
+    }
+    EXPECT_EQ(ParseCommandLine({"--chek", "model.xml"}).Problem, "unknown option --chek");
+    EXPECT_EQ(ParseCommandLine({"--screenshot", "p.png"}).Png, "p.png");
+}
