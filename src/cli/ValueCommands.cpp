@@ -1,6 +1,7 @@
 #include "cli/ValueCommands.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "paramfile/Document.h"
@@ -18,12 +19,6 @@ namespace kt {
 
 namespace {
 
-class QuietSink : public MessageSink {
-  public:
-    void ShowMessage(const Text&) override {}
-    bool AskQuestion(const Text&) override { return false; }
-};
-
 // A NAME that cannot be served, and why.
 struct Problem {
     std::string Name;    // as given on the command line
@@ -37,23 +32,26 @@ void PrintProblems(const std::vector<Problem>& problems, std::ostream& err) {
     }
 }
 
-// The file as the batch reads it: its bytes, and its rows and elements; none (after a message)
-// when it cannot be read or the editor would refuse it.
+// The file as the batch reads it, with the documentation beside the program: its bytes, and
+// its rows and elements; none (after a message) when it cannot be read or the editor would
+// refuse it.
 struct ReadFile {
+    Catalogue Documentation;
     std::string Bytes;
     ModelRows Model;
 };
-std::optional<ReadFile> ReadForValues(const std::string& file, const Catalogue& catalogue,
-                                      bool germanUi, MessageSink& sink) {
+std::unique_ptr<ReadFile> ReadForValues(const std::string& file, bool germanUi,
+                                        const BatchEnvironment& env, MessageSink& sink) {
+    auto read = std::make_unique<ReadFile>();
+    LoadCatalogue(env.ProgramFolder, germanUi, read->Documentation, sink);
     try {
-        ReadFile read;
-        read.Bytes = ReadFileBytes(file);
-        read.Model = ReadModelRows(SplitTextLines(read.Bytes), catalogue, germanUi);
-        return read;
+        read->Bytes = ReadFileBytes(file);
+        read->Model = ReadModelRows(SplitTextLines(read->Bytes), read->Documentation, germanUi);
     } catch (const std::exception& e) {
         sink.ShowMessage(e.what());
-        return std::nullopt;
+        return nullptr;
     }
+    return read;
 }
 
 // The element that name addresses, or the problem why there is none.
@@ -254,9 +252,7 @@ Text PlainWriteProblem(const std::string& bytes, const RowTable& rows, bool germ
 int GetCommand(const std::string& file, const std::vector<std::string>& names, bool germanUi,
                const BatchEnvironment& env, std::ostream& out, std::ostream& err) {
     BatchSink sink(err);
-    Catalogue catalogue;
-    LoadCatalogue(env.ProgramFolder, germanUi, catalogue, sink);
-    const std::optional<ReadFile> read = ReadForValues(file, catalogue, germanUi, sink);
+    const std::unique_ptr<ReadFile> read = ReadForValues(file, germanUi, env, sink);
     if (!read) {
         return 1;
     }
@@ -281,9 +277,7 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
                const SetOptions& options, bool germanUi, const BatchEnvironment& env,
                std::ostream& err) {
     BatchSink sink(err);
-    Catalogue catalogue;
-    LoadCatalogue(env.ProgramFolder, germanUi, catalogue, sink);
-    const std::optional<ReadFile> read = ReadForValues(file, catalogue, germanUi, sink);
+    const std::unique_ptr<ReadFile> read = ReadForValues(file, germanUi, env, sink);
     if (!read) {
         return 1;
     }
@@ -294,7 +288,7 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
         return 1;
     }
 
-    const FormatHints hints(catalogue);
+    const FormatHints hints(read->Documentation);
     std::vector<Problem> problems;
     std::vector<Assignment> changes;
     for (const std::string& argument : assignments) {
@@ -331,7 +325,7 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
     }
     try {
         const Document::SaveOutcome saved =
-            doc.Save(true, env.Files, OpenSettings{catalogue, germanUi, false}, sink);
+            doc.Save(true, env.Files, OpenSettings{read->Documentation, germanUi, false}, sink);
         return saved.Written ? 0 : 1;
     } catch (const std::exception& e) {
         sink.ShowMessage(e.what());

@@ -15,8 +15,8 @@ enum class Severity { Warning, Error };
 struct Finding {
     std::uint32_t Line = 0;  // from 1
     Severity Level = Severity::Error;
-    Text Message;      // in the interface language, Windows-1252
-    const char* Kind;  // "tag", "nesting", "unclosed", "closing-tag", "format-parts", ...
+    Text Message;           // in the interface language, Windows-1252
+    const char* Kind = "";  // "tag", "nesting", "unclosed", "closing-tag", "format-parts", ...
 };
 
 // The findings for the lines of one file, in line order (findings of one line in the order

@@ -12,12 +12,6 @@ namespace {
 
 const char kFileRowMark = '\x01';
 
-class QuietSink : public MessageSink {
-  public:
-    void ShowMessage(const Text&) override {}
-    bool AskQuestion(const Text&) override { return false; }
-};
-
 bool IsElementTag(const Text& tag) {
     const Text name = TagName(tag);
     return !name.empty() && name[0] != '/' && name[0] != '?' && name[0] != '!';

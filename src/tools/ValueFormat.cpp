@@ -136,12 +136,12 @@ Text MisfitText(const ValueMisfit& misfit, const Text& hint, const Text& value, 
     }
     switch (misfit.Kind) {
         case MisfitKind::PartCount:
-            return germanUi
-                       ? "Der Wert " + Shown(value) + " hat " + DecimalText(misfit.Found) +
-                             " Teile, das Format " + h + " verlangt " + DecimalText(misfit.Expected)
-                       : "The value " + Shown(value) + " has " + DecimalText(misfit.Found) +
-                             " parts, the format " + h + " asks for " +
-                             DecimalText(misfit.Expected);
+            return germanUi ? "Der Wert " + Shown(value) + " hat " + DecimalText(misfit.Found) +
+                                  (misfit.Found == 1 ? " Teil" : " Teile") + ", das Format " + h +
+                                  " verlangt " + DecimalText(misfit.Expected)
+                            : "The value " + Shown(value) + " has " + DecimalText(misfit.Found) +
+                                  (misfit.Found == 1 ? " part" : " parts") + ", the format " + h +
+                                  " asks for " + DecimalText(misfit.Expected);
         case MisfitKind::NotDecimal:
             return germanUi ? what + " ist keine Dezimalzahl (Format " + h +
                                   ": Ziffern, ein \".\", \"-\" nur vorn)"

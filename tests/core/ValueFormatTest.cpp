@@ -89,6 +89,10 @@ TEST(MisfitText, NamesValueHintAndReasonInEitherLanguage) {
               "The value \"1,2\" has 2 parts, the format {f,f,f} asks for 3");
     EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::PartCount, 3, 2}, " {f,f,f}", "1,2", true),
               "Der Wert \"1,2\" hat 2 Teile, das Format {f,f,f} verlangt 3");
+    EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::PartCount, 2, 1}, " {s,s}", "a.wav", false),
+              "The value \"a.wav\" has 1 part, the format {s,s} asks for 2");
+    EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::PartCount, 3, 1}, " {f,f,f}", "2", true),
+              "Der Wert \"2\" hat 1 Teil, das Format {f,f,f} verlangt 3");
     EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::NotDecimal, 0, 0, 2}, " {f,f}", "-3,1.1", false),
               "Part 2 (\"1.1\") of \"-3,1.1\" is not a decimal number (format {f,f}: digits, one "
               "\".\", \"-\" only first)");
