@@ -4,13 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "BenchInputs.h"
 #include "BenchSupport.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/NewElements.h"
+#include "cli/CheckCommand.h"
 #include "paramfile/Document.h"
 #include "paramfile/LoadDocument.h"
 #include "paramfile/Normalise.h"
@@ -19,6 +23,7 @@
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"
 #include "table/FilterRules.h"
+#include "tools/ModelCheck.h"
 
 namespace {
 
@@ -283,6 +288,51 @@ void BM_LoadDocumentation(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadDocumentation)->Unit(benchmark::kMicrosecond);
+
+// The model check.
+
+void BM_CheckModelLines(benchmark::State& state) {
+    const FormatHints hints(In().Cat);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CheckModelLines(In().ParamLines, In().Cat, hints, true));
+    }
+}
+BENCHMARK(BM_CheckModelLines)->Unit(benchmark::kMicrosecond);
+
+// A folder of 1,000 parameter files (the realistic file, in ten subfolders of 100), written
+// once; returns its path.
+std::string ThousandFiles() {
+    const std::string folder = In().Folder + "check1000/";
+    const Text bytes = bench::GenerateParameterFile(bench::ParamFileKind::Realistic);
+    for (int sub = 0; sub < 10; ++sub) {
+        const std::string subFolder = folder + "models" + std::to_string(sub) + "/";
+        std::filesystem::create_directories(subFolder);
+        for (int i = 0; i < 100; ++i) {
+            const std::string path = subFolder + "model" + std::to_string(i) + ".xml";
+            if (!FileExists(path)) {
+                test::WriteBytes(path, bytes);
+            }
+        }
+    }
+    return folder;
+}
+
+// kovan-tavi --check FOLDER on 1,000 files: documentation loaded, the folder walked, every file
+// read and checked, the findings written (to a stream that keeps them).
+void BM_CheckCommand1000Files(benchmark::State& state) {
+    const std::string folder = ThousandFiles();
+    std::size_t findings = 0;
+    for (auto _ : state) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = CheckCommand({folder}, false, true, In().Folder, out, err);
+        benchmark::DoNotOptimize(status);
+        const std::string text = out.str();
+        findings = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
+    state.counters["findings"] = static_cast<double>(findings);
+}
+BENCHMARK(BM_CheckCommand1000Files)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 

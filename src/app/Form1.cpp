@@ -269,6 +269,10 @@ void Form1::BuildComponents() {
     auto expert = [this] { return expertMode_; };
     listModel_ = new RowTableModel(doc_.Rows(), expert, this);
     filterModel_ = new RowTableModel(filterRows_, expert, this);
+    listModel_->SetRowWarning(
+        [this](std::size_t row) { return FormatWarning(ViewKind::List, row); }, Icons::Warning());
+    filterModel_->SetRowWarning(
+        [this](std::size_t row) { return FormatWarning(ViewKind::Filter, row); }, Icons::Warning());
     ListView1->setModel(listModel_);
     FilterView->setModel(filterModel_);
     for (QTreeView* v : {ListView1, FilterView}) {
@@ -367,6 +371,7 @@ void Form1::FormCreate(bool startMode) {
     }());
     catalogue_.DescriptionCount = 0;
     catalogue_.GroupStarts.clear();
+    formatHints_ = FormatHints();
     focusEditor_ = false;
     if (startMode) {
         // Start only: empty table, settings, layout.
@@ -438,6 +443,7 @@ void Form1::LoadDocumentationFiles() {
         items.push_back(FromQStringLossy(FilterBox->itemText(i)));
     }
     const bool loaded = LoadDocumentation(programFolder_, germanUi_, catalogue_, items, *dialogs_);
+    formatHints_ = FormatHints(catalogue_);
     if (loaded) {
         const QSignalBlocker block(FilterBox);
         FilterBox->clear();
@@ -581,6 +587,22 @@ RowTableModel* Form1::ModelOf(ViewKind view) const {
 
 HostSystem Form1::Host() const {
     return runningUnderWine_ ? HostSystem::Linux : HostSystem::Windows;
+}
+
+std::optional<Text> Form1::FormatWarning(ViewKind view, std::size_t row) {
+    const RowTable& table = view == ViewKind::List ? doc_.Rows() : filterRows_;
+    if (row >= table.Count()) {
+        return std::nullopt;
+    }
+    // A FilterView row stands for the ListView1 row at its source position.
+    const std::optional<std::size_t> source =
+        view == ViewKind::List ? std::optional<std::size_t>(row)
+                               : BothViews().SourcePosition(RowRef{view, table.At(row).Id});
+    if (!source) {
+        return std::nullopt;
+    }
+    return RowFormatWarning(formatHints_, table.At(row), doc_.Rows().GetRowSource(*source),
+                            germanUi_);
 }
 
 }  // namespace kt

@@ -18,6 +18,7 @@
 #include "table/EditorRules.h"
 #include "table/FilterRules.h"
 #include "tools/MaterialFiles.h"
+#include "tools/ValueFormat.h"
 
 class QComboBox;
 class QFrame;
@@ -154,6 +155,8 @@ class Form1 : public QWidget {
     Views BothViews() { return Views{doc_.Rows(), filterRows_}; }
     void SelectRow(QTreeView* view, int row);
     HostSystem Host() const;
+    // The format warning of a row of a view (the Key column's mark), none when its value fits.
+    std::optional<Text> FormatWarning(ViewKind view, std::size_t row);
     std::optional<Text> SelectedCaption() const;
 
     // --- designed components ---
@@ -219,6 +222,7 @@ class Form1 : public QWidget {
     Document doc_;
     RowTable filterRows_;
     Catalogue catalogue_;
+    FormatHints formatHints_;  // the catalogue's hints, for the rows' format warnings
     EditorState editor_;
     bool busy_ = false;
     bool expertMode_ = false;

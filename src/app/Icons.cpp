@@ -163,4 +163,16 @@ QIcon Application() {
     });
 }
 
+QIcon Warning() {
+    return Draw([](QPainter& p) {
+        p.setPen(QPen(Qt::black, 2.5));
+        p.setBrush(QColor(255, 170, 0));
+        p.drawPolygon(QPolygonF({QPointF(24, 4), QPointF(45, 42), QPointF(3, 42)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(21, 15, 6, 15), 2, 2);
+        p.drawEllipse(QRectF(21, 33, 6, 6));
+    });
+}
+
 }  // namespace kt::Icons

@@ -16,5 +16,7 @@ QIcon Info();
 QIcon ExpertOn();   // the picture store ex_ein
 QIcon ExpertOff();  // the picture store ex_aus
 QIcon Application();
+// The small mark of a table row whose value does not fit its documented format.
+QIcon Warning();
 
 }  // namespace kt::Icons

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "catalogue/Catalogue.h"
+#include "cli/CheckCommand.h"
+#include "cli/ValueCommands.h"
 #include "paramfile/Writer.h"
 
 namespace kt {
@@ -56,12 +58,47 @@ const char* UsageText() {
            "  kovan-tavi --normalise FILE [en]         open FILE, save it (backup first), print "
            "it\n"
            "  kovan-tavi --catalogue [en]              print the description catalogue\n"
+           "  kovan-tavi --check [--strict] FILE|FOLDER... [en]\n"
+           "                                           check files against the documentation\n"
+           "  kovan-tavi --get FILE NAME... [en]       print the values of elements\n"
+           "  kovan-tavi --set [--expert] [--force] FILE NAME=VALUE... [en]\n"
+           "                                           change values, and nothing else\n"
            "  kovan-tavi --screenshot PNG [FILE [en]]  save a picture of the window\n"
            "  kovan-tavi --help                        show this text\n"
            "\n"
            "FILE names a file; with \"--\" before it, a name that begins with \"--\" is a file\n"
            "too. The editor and --screenshot take English when their second argument is \"en\",\n"
-           "\"e\" or \"n\"; the other commands only from a last argument spelled \"en\".\n";
+           "\"e\" or \"n\"; the other commands only from a last argument spelled \"en\".\n"
+           "\n"
+           "--check reads every *.xml in a FOLDER and its subfolders (not in \"backup\" folders)\n"
+           "and prints one line per finding: PATH:LINE: error|warning: TEXT [KIND]. It writes\n"
+           "nothing. Exit status: 0 no error (--strict: no warning either), 1 a file could not\n"
+           "be read, 3 an error found.\n"
+           "\n"
+           "NAME is an element name, a path of names for a name that occurs more than once\n"
+           "(RotorHead/Hinge, /project/Mass from the root), or a row #N as --dump numbers it.\n"
+           "--get prints each value on a line of its own, as --dump shows it. --set stores all\n"
+           "values or none, after a backup copy, and changes no other byte of the file; it\n"
+           "refuses write-protected elements (unless --expert), values that do not fit the\n"
+           "documented format (unless --force) and characters outside Windows-1252. VALUE is\n"
+           "read as UTF-8. Exit status: 0 done, 1 the file could not be read or written, 3 a\n"
+           "NAME was not found, was ambiguous or was refused.\n"
+           "\n"
+           "Examples:\n"
+           "  kovan-tavi --check --strict Models/\n"
+           "  kovan-tavi --get Falke.xml Mass RotorHead/Hinge\n"
+           "  kovan-tavi --set Falke.xml Mass=0.85 \"StabiGains=0.4,0.4,0.6,0.1,0.2\"\n";
+}
+
+bool LoadCatalogue(const std::string& programFolder, bool germanUi, Catalogue& catalogue,
+                   MessageSink& sink) {
+    std::vector<Text> filterBox = DesignedFilterBoxItems();
+    try {
+        return LoadDocumentation(programFolder, germanUi, catalogue, filterBox, sink);
+    } catch (const std::exception& e) {
+        sink.ShowMessage(e.what());
+    }
+    return false;
 }
 
 bool IsBatchCommand(const CommandLine& command) {
@@ -69,6 +106,9 @@ bool IsBatchCommand(const CommandLine& command) {
         case Command::Dump:
         case Command::Normalise:
         case Command::Catalogue:
+        case Command::Check:
+        case Command::Get:
+        case Command::Set:
         case Command::Help:
         case Command::Usage:
             return true;
@@ -80,16 +120,6 @@ bool IsBatchCommand(const CommandLine& command) {
 }
 
 namespace {
-
-void LoadCatalogue(const std::string& programFolder, bool germanUi, Catalogue& catalogue,
-                   MessageSink& sink) {
-    std::vector<Text> filterBox = DesignedFilterBoxItems();
-    try {
-        LoadDocumentation(programFolder, germanUi, catalogue, filterBox, sink);
-    } catch (const std::exception& e) {
-        sink.ShowMessage(e.what());
-    }
-}
 
 // Opens the file as the open command does, closing report included; false (after a message)
 // when it cannot be read.
@@ -187,6 +217,17 @@ int RunBatch(const CommandLine& command, const BatchEnvironment& env, std::ostre
             return NormaliseCommand(command.Operands[0], german, env, out, sink);
         case Command::Catalogue:
             return CatalogueCommand(german, env.ProgramFolder, out, sink);
+        case Command::Check:
+            return CheckCommand(command.Operands, command.Strict, german, env.ProgramFolder, out,
+                                err);
+        case Command::Get:
+            return GetCommand(command.Operands[0],
+                              {command.Operands.begin() + 1, command.Operands.end()}, german, env,
+                              out, err);
+        case Command::Set:
+            return SetCommand(command.Operands[0],
+                              {command.Operands.begin() + 1, command.Operands.end()},
+                              SetOptions{command.Expert, command.Force}, german, env, err);
         case Command::Usage:
         case Command::Window:
         case Command::Screenshot:

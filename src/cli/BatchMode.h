@@ -3,12 +3,16 @@
 //   kovan-tavi --dump FILE [en]       the table after the open command, one row per line
 //   kovan-tavi --catalogue [en]       the FilterBox items, catalogue entries and group starts
 //   kovan-tavi --normalise FILE [en]  open, save as the save button does, then --dump
+//   kovan-tavi --check [--strict] FILE|FOLDER... [en]      findings, "PATH:LINE: error: TEXT
+//   [KIND]" kovan-tavi --get FILE NAME... [en]                      values as --dump shows them
+//   kovan-tavi --set [--expert] [--force] FILE NAME=VALUE... [en]  values written back
 //   kovan-tavi --help
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "cli/CommandLine.h"
 #include "paramfile/Document.h"
 #include "paramfile/RowTable.h"
@@ -41,11 +45,16 @@ struct BatchEnvironment {
     TimeOfDaySource TimeOfDay;  // the backup copy's time stamp, as the save button takes it
 };
 
+// Loads the documentation beside the program into catalogue (a file that cannot be read is
+// told to sink); false when there is none.
+bool LoadCatalogue(const std::string& programFolder, bool germanUi, Catalogue& catalogue,
+                   MessageSink& sink);
+
 // True when the command runs without a window (a batch command, help or a usage error).
 bool IsBatchCommand(const CommandLine& command);
 
 // Runs a batch command; returns the exit status (0 done, 1 file not readable or not written,
-// 2 usage).
+// 2 usage; --check: 3 an error found; --get, --set: 3 a NAME not found, ambiguous or refused).
 int RunBatch(const CommandLine& command, const BatchEnvironment& env, std::ostream& out,
              std::ostream& err);
 

@@ -1,22 +1,34 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/Ttunit.h"
 
 namespace kt {
 
 namespace {
 
+constexpr std::size_t kAny = static_cast<std::size_t>(-1);
+
+// A command's own options; unused places stay empty.
+using Flags = std::array<const char*, 2>;
+
 struct BatchSpec {
     const char* Option;
     Command Kind;
     std::size_t MinOperands;
     std::size_t MaxOperands;
+    Flags Own;  // the command's own options
 };
 
-constexpr BatchSpec kBatchCommands[] = {
-    {"--dump", Command::Dump, 1, 1},
-    {"--normalise", Command::Normalise, 1, 1},
-    {"--catalogue", Command::Catalogue, 0, 0},
+const BatchSpec kBatchCommands[] = {
+    {"--dump", Command::Dump, 1, 1, {}},
+    {"--normalise", Command::Normalise, 1, 1, {}},
+    {"--catalogue", Command::Catalogue, 0, 0, {}},
+    {"--check", Command::Check, 1, kAny, {"--strict"}},
+    {"--get", Command::Get, 2, kAny, {}},
+    {"--set", Command::Set, 2, kAny, {"--expert", "--force"}},
 };
 
 bool LooksLikeOption(const std::string& arg) {
@@ -31,9 +43,12 @@ CommandLine UsageError(std::string problem) {
 }
 
 // The operands of a command: the arguments after the option, an argument after "--" always an
-// operand; none when an unknown option stands among them.
+// operand; none when an option that is not one of flags stands among them. The flags given
+// are added to given.
 std::optional<std::vector<std::string>> Operands(const std::vector<std::string>& args,
-                                                 std::size_t from, std::string& problem) {
+                                                 std::size_t from, std::string& problem,
+                                                 const Flags& flags = {},
+                                                 std::vector<std::string>* given = nullptr) {
     std::vector<std::string> operands;
     bool onlyOperands = false;
     for (std::size_t i = from; i < args.size(); ++i) {
@@ -41,13 +56,34 @@ std::optional<std::vector<std::string>> Operands(const std::vector<std::string>&
         if (!onlyOperands && a == "--") {
             onlyOperands = true;
         } else if (!onlyOperands && LooksLikeOption(a)) {
-            problem = "unknown option " + a;
-            return std::nullopt;
+            const bool known = std::any_of(flags.begin(), flags.end(), [&](const char* flag) {
+                return flag != nullptr && a == flag;
+            });
+            if (!known || given == nullptr) {
+                problem = "unknown option " + a;
+                return std::nullopt;
+            }
+            given->push_back(a);
         } else {
             operands.push_back(a);
         }
     }
     return operands;
+}
+
+bool Given(const std::vector<std::string>& flags, const char* flag) {
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+// The NAME=VALUE operands of --set (behind the file): a usage problem, or "".
+std::string AssignmentProblem(const std::vector<std::string>& operands) {
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        const std::size_t equals = operands[i].find('=');
+        if (equals == std::string::npos || equals == 0) {
+            return "NAME=VALUE expected for --set, not \"" + operands[i] + "\"";
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -74,12 +110,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (first != spec.Option) {
             continue;
         }
-        std::optional<std::vector<std::string>> operands = Operands(args, 1, problem);
+        std::vector<std::string> flags;
+        std::optional<std::vector<std::string>> operands =
+            Operands(args, 1, problem, spec.Own, &flags);
         if (!operands) {
             return UsageError(problem);
         }
         CommandLine c;
         c.Kind = spec.Kind;
+        c.Strict = Given(flags, "--strict");
+        c.Expert = Given(flags, "--expert");
+        c.Force = Given(flags, "--force");
         c.GermanUi = true;
         if (operands->size() > spec.MinOperands && operands->back() == "en") {
             c.GermanUi = false;
@@ -87,6 +128,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (operands->size() < spec.MinOperands || operands->size() > spec.MaxOperands) {
             return UsageError(std::string("wrong number of arguments for ") + spec.Option);
+        }
+        if (spec.Kind == Command::Set) {
+            const std::string assignment = AssignmentProblem(*operands);
+            if (!assignment.empty()) {
+                return UsageError(assignment);
+            }
         }
         c.Operands = std::move(*operands);
         return c;

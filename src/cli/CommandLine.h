@@ -17,6 +17,9 @@ enum class Command {
     Dump,        // --dump FILE [en]
     Normalise,   // --normalise FILE [en]
     Catalogue,   // --catalogue [en]
+    Check,       // --check [--strict] FILE|FOLDER... [en]
+    Get,         // --get FILE NAME... [en]
+    Set,         // --set [--expert] [--force] FILE NAME=VALUE... [en]
     Help,        // --help, -h
     Usage,       // not a valid command line: print the usage, exit 2
 };
@@ -31,6 +34,9 @@ struct CommandLine {
     // without arguments).
     std::optional<bool> GermanUi;
     std::string Problem;  // Usage: what is wrong
+    bool Strict = false;  // --check: warnings count as errors
+    bool Expert = false;  // --set: write-protected elements are changed too
+    bool Force = false;   // --set: values that do not fit their documented format are stored
 };
 
 // Reads the arguments (without the program name).
@@ -38,7 +44,9 @@ struct CommandLine {
 // - A batch command takes English only from a last operand spelled exactly "en".
 // - An argument that begins with "--" and is no known option is a usage error; an argument
 //   after a "--" is always an operand, so a file whose name begins with "--" is reached that
-//   way.
+//   way. A command's own options (--strict, --expert, --force) may stand anywhere before it.
+// - --set takes NAME=VALUE operands behind its file: an operand without "=" or with an empty
+//   NAME is a usage error.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The editor's language rule for its first and second argument: when either is not empty,

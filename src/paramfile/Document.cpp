@@ -14,13 +14,6 @@ namespace kt {
 
 namespace {
 
-// Row insertions of the history never name a position beyond the end: nothing to report.
-class QuietSink : public MessageSink {
-  public:
-    void ShowMessage(const Text&) override {}
-    bool AskQuestion(const Text&) override { return false; }
-};
-
 RowState StateFrom(const Row& row, const Text& source) {
     return RowState{row.Caption, row.SubItems, row.Checked, source};
 }
@@ -222,7 +215,8 @@ void Document::Apply(std::size_t pos, const std::optional<RowState>& from,
         rows_.DeleteRow(pos);
     } else if (to) {
         // Put back the row exactly as it was: InsertRow derives the check box from the source,
-        // the recorded state says what it showed.
+        // the recorded state says what it showed. Row insertions of the history never name a
+        // position beyond the end: nothing to report.
         QuietSink quiet;
         rows_.InsertRow(quiet, pos, to->Caption, Text(), to->Source);
         SetRow(pos, *to);

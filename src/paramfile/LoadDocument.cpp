@@ -24,23 +24,33 @@ std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& line
                                                    const Catalogue& catalogue, bool germanUi,
                                                    MessageSink& sink) {
     auto doc = std::make_unique<LoadedDocument>();
+    ReadParameterRows(lines, doc->Table, sink);
+    ShapeReadRows(*doc, catalogue, germanUi, sink);
+    return doc;
+}
+
+void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
+                       ReadObserver* observer) {
     try {
-        ReadRows(lines, doc->Table, sink);
+        ReadRows(lines, table, sink, observer);
     } catch (const TableFullError&) {
         throw TableFullError(
             "Die Datei braucht mehr als 701 Zeilen und wird nicht ge\xF6"
             "ffnet (sie k\xF6nnte sonst nur unvollst\xE4ndig gespeichert werden).");
     }
+}
+
+void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, bool germanUi,
+                   MessageSink& sink) {
     // Header rows and new elements are never written, so a table that fills up while they are
     // added loses nothing of the file; the user is told once and the rest is left out.
     try {
-        NormaliseOrder(doc->Table, catalogue, doc->OrderChanged, sink);
-        InsertGroupHeaders(doc->Table, catalogue, sink);
-        doc->NewElementsAdded = Look_for_new_elements(doc->Table, catalogue, germanUi, sink);
+        NormaliseOrder(doc.Table, catalogue, doc.OrderChanged, sink);
+        InsertGroupHeaders(doc.Table, catalogue, sink);
+        doc.NewElementsAdded = Look_for_new_elements(doc.Table, catalogue, germanUi, sink);
     } catch (const TableFullError& e) {
         sink.ShowMessage(e.what());
     }
-    return doc;
 }
 
 std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,

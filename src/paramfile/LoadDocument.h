@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/Catalogue.h"
+#include "paramfile/Reader.h"
 #include "paramfile/RowTable.h"
 
 namespace kt {
@@ -30,6 +31,18 @@ OpenPathParts SplitOpenPath(const Text& path);
 std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
                                                   const Catalogue& catalogue, bool germanUi,
                                                   MessageSink& sink);
+
+// The open command's reading: the lines into table, in file order (see ReadRows). Raises
+// TableFullError with the open command's refusal when the file needs more than kMaxRows rows.
+void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
+                       ReadObserver* observer = nullptr);
+
+// The open command's steps after the reading, on doc.Table: documentation order, group header
+// rows, the missing documented elements (setting the flags). A table that fills up meanwhile
+// loses nothing of the file (header rows and new elements are never written): the user is told
+// once and the rest is left out.
+void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, bool germanUi,
+                   MessageSink& sink);
 
 // The same on lines already read.
 std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,

@@ -152,7 +152,8 @@ void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
     state.LastReadRow = index;
 }
 
-ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink) {
+ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
+                     ReadObserver* observer) {
     ReaderState state;
     table.Clear();
     for (const Text& line : lines) {
@@ -163,6 +164,9 @@ ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSin
         }
         ++state.LineNumber;
         state.Rest = line;
+        if (observer != nullptr) {
+            observer->LineStarting(state);
+        }
         try {
             TrackElementPath(state, sink);
             BuildRow(state, line, table);
@@ -181,6 +185,9 @@ ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSin
             throw RangeError("Zeile " + DecimalText(state.LineNumber) + ": " + why +
                              "; die Datei wird nicht ge\xF6"
                              "ffnet.");
+        }
+        if (observer != nullptr) {
+            observer->LineRead(state, table);
         }
     }
     if (state.Depth > 0) {

@@ -50,8 +50,20 @@ void TrackElementPath(ReaderState& state, MessageSink& sink);
 // The per-line row step: a new row, a continuation of LastReadRow, or nothing ("filter").
 void BuildRow(ReaderState& state, const Text& line, RowTable& table);
 
+// Told about every line of a reading, for tools that report by line number: LineStarting before
+// the line is scanned (state.LineNumber is its number; a message shown while it is read belongs
+// to it), LineRead after it has made a row, joined a row or been dropped. The state is the
+// reading's own and lives until ReadRows returns.
+class ReadObserver {
+  public:
+    virtual ~ReadObserver() = default;
+    virtual void LineStarting(const ReaderState& state) = 0;
+    virtual void LineRead(const ReaderState& state, const RowTable& table) = 0;
+};
+
 // Reads all lines into table (emptied first), showing the reader's messages, including the
 // closing "Gruppenende fehlt irgendwo!" report. Raises TableFullError past kMaxRows rows.
-ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink);
+ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
+                     ReadObserver* observer = nullptr);
 
 }  // namespace kt

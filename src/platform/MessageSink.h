@@ -15,4 +15,12 @@ class MessageSink {
     virtual bool AskQuestion(const Text& question) = 0;
 };
 
+// Shows nothing and answers No: for work whose messages nobody is to see (a trial run, a step
+// that cannot fail).
+class QuietSink : public MessageSink {
+  public:
+    void ShowMessage(const Text&) override {}
+    bool AskQuestion(const Text&) override { return false; }
+};
+
 }  // namespace kt

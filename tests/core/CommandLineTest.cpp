@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,77 +12,98 @@ using namespace kt;
 
 namespace {
 
-struct ParseCase {
-    const char* Name;
-    std::vector<std::string> Args;
+struct Expected {
     Command Kind;
     std::vector<std::string> Operands;
     std::optional<bool> GermanUi;
-    std::string Png = "";
+    std::string Flags;  // the options given: "s" --strict, "e" --expert, "f" --force
 };
 
-class ParseCommandLineTest : public ::testing::TestWithParam<ParseCase> {};
+std::string FlagsOf(const CommandLine& c) {
+    return std::string(c.Strict ? "s" : "") + (c.Expert ? "e" : "") + (c.Force ? "f" : "");
+}
 
 }  // namespace
 
-TEST_P(ParseCommandLineTest, CommandOperandsAndLanguage) {
-    const ParseCase& c = GetParam();
-    const CommandLine parsed = ParseCommandLine(c.Args);
-    EXPECT_EQ(parsed.Kind, c.Kind) << parsed.Problem;
-    EXPECT_EQ(parsed.Operands, c.Operands);
-    EXPECT_EQ(parsed.GermanUi, c.GermanUi);
-    EXPECT_EQ(parsed.Png, c.Png);
-    EXPECT_EQ(parsed.Kind == Command::Usage, !parsed.Problem.empty());
+TEST(ParseCommandLine, CommandsOperandsLanguageAndOptions) {
+    const bool de = true;
+    const bool en = false;
+    struct Case {
+        std::vector<std::string> Args;
+        Expected Want;
+    };
+    const Case cases[] = {
+        // The window: a file or model and the editor's language rule.
+        {{}, {Command::Window, {}, std::nullopt, ""}},
+        {{"Falke.xml"}, {Command::Window, {"Falke.xml"}, de, ""}},
+        {{"Falke.xml", "en"}, {Command::Window, {"Falke.xml", "en"}, en, ""}},
+        {{"Falke.xml", "e"}, {Command::Window, {"Falke.xml", "e"}, en, ""}},
+        {{"Falke.xml", "x"}, {Command::Window, {"Falke.xml", "x"}, de, ""}},
+        {{"-x.xml"}, {Command::Window, {"-x.xml"}, de, ""}},
+        {{"--", "--x.xml"}, {Command::Window, {"--x.xml"}, de, ""}},
+        {{"--"}, {Command::Window, {}, std::nullopt, ""}},
+        {{"Alpha,xyz"}, {Command::Window, {"Alpha,xyz"}, de, ""}},
+        {{"", "n"}, {Command::Window, {"", "n"}, en, ""}},
+        {{"Falke.xml", "EN"}, {Command::Window, {"Falke.xml", "EN"}, de, ""}},
+        {{"--help"}, {Command::Help, {}, std::nullopt, ""}},
+        {{"-h"}, {Command::Help, {}, std::nullopt, ""}},
+        // Batch commands take English only from a last operand "en".
+        {{"--dump", "f.xml"}, {Command::Dump, {"f.xml"}, de, ""}},
+        {{"--dump", "f.xml", "en"}, {Command::Dump, {"f.xml"}, en, ""}},
+        {{"--dump", "f.xml", "e"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--dump", "--", "--f.xml"}, {Command::Dump, {"--f.xml"}, de, ""}},
+        {{"--dump", "en"}, {Command::Dump, {"en"}, de, ""}},
+        {{"--normalise", "f.xml", "en"}, {Command::Normalise, {"f.xml"}, en, ""}},
+        {{"--catalogue"}, {Command::Catalogue, {}, de, ""}},
+        {{"--catalogue", "en"}, {Command::Catalogue, {}, en, ""}},
+        {{"--screenshot", "p.png", "f.xml", "en"}, {Command::Screenshot, {"f.xml", "en"}, en, ""}},
+        {{"--check", "a.xml", "Models/", "en"}, {Command::Check, {"a.xml", "Models/"}, en, ""}},
+        {{"--check", "--strict", "a.xml"}, {Command::Check, {"a.xml"}, de, "s"}},
+        {{"--check", "a.xml", "--strict"}, {Command::Check, {"a.xml"}, de, "s"}},
+        {{"--check", "--", "--strict"}, {Command::Check, {"--strict"}, de, ""}},
+        {{"--get", "f.xml", "Mass", "#12"}, {Command::Get, {"f.xml", "Mass", "#12"}, de, ""}},
+        {{"--get", "f.xml", "en"}, {Command::Get, {"f.xml", "en"}, de, ""}},  // en: a NAME
+        {{"--get", "f.xml", "Mass", "en"}, {Command::Get, {"f.xml", "Mass"}, en, ""}},
+        {{"--set", "f.xml", "Mass=0.9", "Notes=a=b"},
+         {Command::Set, {"f.xml", "Mass=0.9", "Notes=a=b"}, de, ""}},
+        {{"--set", "--force", "f.xml", "Mass=x", "--expert", "en"},
+         {Command::Set, {"f.xml", "Mass=x"}, en, "ef"}},
+        {{"--set", "--", "--f.xml", "Mass="}, {Command::Set, {"--f.xml", "Mass="}, de, ""}},
+        // Usage errors: unknown options, options of another command, operand counts, forms.
+        {{"--chek", "model.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"model.xml", "--chek"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--dump", "--strict", "f.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--check", "--force", "f.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--dump"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--dump", "a.xml", "b.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--catalogue", "x"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--check"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--check", "en"}, {Command::Check, {"en"}, de, ""}},
+        {{"--get", "f.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--set", "f.xml", "Mass"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--set", "f.xml", "=1"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--set", "f.xml", "en"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--screenshot"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"a", "b", "c"}, {Command::Usage, {}, std::nullopt, ""}},
+    };
+    for (const Case& c : cases) {
+        std::string args;
+        for (const std::string& a : c.Args) {
+            args += " " + a;
+        }
+        const CommandLine got = ParseCommandLine(c.Args);
+        EXPECT_EQ(got.Kind, c.Want.Kind) << args;
+        if (got.Kind == Command::Usage) {
+            EXPECT_FALSE(got.Problem.empty()) << args;
+            continue;
+        }
+        EXPECT_EQ(got.Operands, c.Want.Operands) << args;
+        EXPECT_EQ(got.GermanUi, c.Want.GermanUi) << args;
+        EXPECT_EQ(FlagsOf(got), c.Want.Flags) << args;
+    }
+    EXPECT_EQ(ParseCommandLine({"--chek", "model.xml"}).Problem, "unknown option --chek");
+    EXPECT_EQ(ParseCommandLine({"--screenshot", "p.png"}).Png, "p.png");
 }
-
-// The window keeps the editor's rule (the second argument "en", "e" or "n" means English, any
-// argument at all otherwise German); batch commands take English from a last "en" only.
-INSTANTIATE_TEST_SUITE_P(
-    CommandLine, ParseCommandLineTest,
-    ::testing::Values(
-        ParseCase{"NoArgumentsWindowLanguageFromSettings", {}, Command::Window, {}, std::nullopt},
-        ParseCase{"WindowFile", {"a.xml"}, Command::Window, {"a.xml"}, true},
-        ParseCase{"WindowFileEn", {"a.xml", "en"}, Command::Window, {"a.xml", "en"}, false},
-        ParseCase{"WindowFileE", {"a.xml", "e"}, Command::Window, {"a.xml", "e"}, false},
-        ParseCase{
-            "WindowFileUpperEnIsGerman", {"a.xml", "EN"}, Command::Window, {"a.xml", "EN"}, true},
-        ParseCase{"WindowEmptyFileN", {"", "n"}, Command::Window, {"", "n"}, false},
-        ParseCase{"WindowModelList", {"Alpha,xyz"}, Command::Window, {"Alpha,xyz"}, true},
-        ParseCase{
-            "WindowFileAfterSeparator", {"--", "--odd.xml"}, Command::Window, {"--odd.xml"}, true},
-        ParseCase{"WindowTooManyArguments", {"a", "b", "c"}, Command::Usage, {}, std::nullopt},
-        ParseCase{
-            "UnknownOptionIsUsage", {"--chek", "model.xml"}, Command::Usage, {}, std::nullopt},
-        ParseCase{
-            "UnknownOptionAfterFileIsUsage", {"a.xml", "--x"}, Command::Usage, {}, std::nullopt},
-        ParseCase{"SingleDashIsAFile", {"-a.xml"}, Command::Window, {"-a.xml"}, true},
-        ParseCase{"Help", {"--help"}, Command::Help, {}, std::nullopt},
-        ParseCase{"ShortHelp", {"-h"}, Command::Help, {}, std::nullopt},
-        ParseCase{"Dump", {"--dump", "a.xml"}, Command::Dump, {"a.xml"}, true},
-        ParseCase{"DumpEn", {"--dump", "a.xml", "en"}, Command::Dump, {"a.xml"}, false},
-        ParseCase{"DumpAFileNamedEn", {"--dump", "en"}, Command::Dump, {"en"}, true},
-        ParseCase{"DumpEIsNoLanguage", {"--dump", "a.xml", "e"}, Command::Usage, {}, std::nullopt},
-        ParseCase{"DumpWithoutFile", {"--dump"}, Command::Usage, {}, std::nullopt},
-        ParseCase{"DumpDashFile", {"--dump", "--", "--x.xml"}, Command::Dump, {"--x.xml"}, true},
-        ParseCase{
-            "NormaliseEn", {"--normalise", "b.xml", "en"}, Command::Normalise, {"b.xml"}, false},
-        ParseCase{"Catalogue", {"--catalogue"}, Command::Catalogue, {}, true},
-        ParseCase{"CatalogueEn", {"--catalogue", "en"}, Command::Catalogue, {}, false},
-        ParseCase{"CatalogueWithFile", {"--catalogue", "x"}, Command::Usage, {}, std::nullopt},
-        ParseCase{"ScreenshotNoFile",
-                  {"--screenshot", "p.png"},
-                  Command::Screenshot,
-                  {},
-                  std::nullopt,
-                  "p.png"},
-        ParseCase{"ScreenshotFileEn",
-                  {"--screenshot", "p.png", "a.xml", "en"},
-                  Command::Screenshot,
-                  {"a.xml", "en"},
-                  false,
-                  "p.png"},
-        ParseCase{"ScreenshotWithoutPng", {"--screenshot"}, Command::Usage, {}, std::nullopt}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.Name); });
 
 TEST(ResolveStartArgument, ExistingFilesAreFilesAndOtherArgumentsModelNames) {
     const std::set<std::string> existing = {"model.xml", "C:\\M\\a,b.xml", "dir/with,comma.xml"};

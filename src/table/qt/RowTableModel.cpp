@@ -44,8 +44,13 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return index.column() == 0 ? OneLine(row.Caption) : OneLine(row.Value());
         case Qt::ToolTipRole:
-            return index.column() == 1 && row.Value().size() > 30 ? ToQString(row.Value())
-                                                                  : QVariant();
+            if (index.column() == 0) {
+                const std::optional<Text> warning = WarningOf(index.row());
+                return warning ? ToQString(*warning) : QVariant();
+            }
+            return row.Value().size() > 30 ? ToQString(row.Value()) : QVariant();
+        case Qt::DecorationRole:
+            return index.column() == 0 && WarningOf(index.row()) ? warningMark_ : QVariant();
         case Qt::CheckStateRole:
             if (index.column() == 0) {
                 return row.Checked ? Qt::Checked : Qt::Unchecked;
@@ -88,6 +93,15 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
     }
     emit CheckClicked(index.row(), value.toInt() == Qt::Checked);
     return true;
+}
+
+void RowTableModel::SetRowWarning(RowWarning warning, QIcon mark) {
+    warning_ = std::move(warning);
+    warningMark_ = std::move(mark);
+}
+
+std::optional<Text> RowTableModel::WarningOf(int row) const {
+    return warning_ ? warning_(static_cast<std::size_t>(row)) : std::nullopt;
 }
 
 void RowTableModel::RowChanged(int row) {

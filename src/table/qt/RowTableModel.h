@@ -4,8 +4,10 @@
 // click on a check box is reported through CheckClicked, and the owner of the rows decides.
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <optional>
 
 #include "paramfile/RowRef.h"
 #include "paramfile/RowTable.h"
@@ -27,6 +29,11 @@ class RowTableModel : public QAbstractTableModel {
 
     const RowTable& Table() const { return table_; }
 
+    // The warning of a row in the interface language, none for a row without one: shown as
+    // mark in the Key column, its text as the column's tool tip. The row's colours stay.
+    using RowWarning = std::function<std::optional<Text>(std::size_t row)>;
+    void SetRowWarning(RowWarning warning, QIcon mark);
+
     // Call around changes made to the table behind the model's back.
     void BeginReset() { beginResetModel(); }
     void EndReset() { endResetModel(); }
@@ -44,8 +51,12 @@ class RowTableModel : public QAbstractTableModel {
     void CheckClicked(int row, bool checked);
 
   private:
+    std::optional<Text> WarningOf(int row) const;
+
     const RowTable& table_;
     std::function<bool()> expertMode_;
+    RowWarning warning_;
+    QIcon warningMark_;
 };
 
 // Draws the rows as the view would, with check boxes that stand out on the black list.

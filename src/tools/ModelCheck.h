@@ -1,0 +1,37 @@
+#pragma once
+// The model check: what is wrong or doubtful in a parameter file, line by line, measured
+// against the reader and the documentation.
+
+#include <cstdint>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "tools/ValueFormat.h"
+
+namespace kt {
+
+enum class Severity { Warning, Error };
+
+struct Finding {
+    std::uint32_t Line = 0;  // from 1
+    Severity Level = Severity::Error;
+    Text Message;           // in the interface language, Windows-1252
+    const char* Kind = "";  // "tag", "nesting", "unclosed", "closing-tag", "format-parts", ...
+};
+
+// The findings for the lines of one file, in line order (findings of one line in the order
+// below):
+// - errors: the reader's messages ("tag", "nesting", "unclosed", other messages "reader"), a
+//   one-line element whose closing tag names another element ("closing-tag"), a value that
+//   does not fit its documented format ("format-parts", "format-number", "format-integer",
+//   "format-empty"), a file that the editor refuses to open ("not-opened", the last finding);
+// - warnings: an element that the documentation does not describe ("unknown-element"), an
+//   element that occurs again among the children of one element ("duplicate-element"; not in
+//   face blocks and not for the colour and texture elements, which repeat by design), a
+//   documented element that the file lacks ("missing-element", at the line of the row that
+//   it would follow in the editor's table).
+// Without documentation (hints empty) only the reader's and the closing-tag findings are made.
+std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catalogue& catalogue,
+                                     const FormatHints& hints, bool germanUi);
+
+}  // namespace kt

@@ -1,0 +1,179 @@
+#include "tools/ModelRows.h"
+
+#include <charconv>
+
+#include "paramfile/LoadDocument.h"
+#include "paramfile/Reader.h"
+#include "platform/Ttunit.h"
+
+namespace kt {
+
+namespace {
+
+const char kFileRowMark = '\x01';
+
+bool IsElementTag(const Text& tag) {
+    const Text name = TagName(tag);
+    return !name.empty() && name[0] != '/' && name[0] != '?' && name[0] != '!';
+}
+
+std::vector<Text> PathNames(const Text& elementPath) {
+    std::vector<Text> names;
+    std::size_t start = 0;
+    while (start <= elementPath.size()) {
+        std::size_t cut = elementPath.find('\\', start);
+        if (cut == Text::npos) {
+            cut = elementPath.size();
+        }
+        if (cut > start) {
+            names.push_back(elementPath.substr(start, cut - start));
+        }
+        start = cut + 1;
+    }
+    return names;
+}
+
+// Follows the reading line by line: which row each line begins, which element it lies in, and
+// the reader's messages with their lines. The reader's state is looked at while it reads.
+class ReadingRecorder : public ReadObserver, public MessageSink {
+  public:
+    explicit ReadingRecorder(ModelRows& out) : out_(out) {}
+
+    void LineStarting(const ReaderState& state) override {
+        state_ = &state;
+        line_ = state.LineNumber;
+        depthBefore_ = state.Depth;
+        pathBefore_ = state.ElementPath;
+        parentBefore_ = open_.empty() ? 0 : open_.back();
+    }
+
+    void LineRead(const ReaderState& state, const RowTable& table) override {
+        if (table.Count() > rowsBefore_) {
+            FileRow row;
+            row.Line = state.LineNumber;
+            if (IsElementTag(state.FirstTag)) {
+                row.Name = TagName(state.FirstTag);
+            }
+            row.Ancestors = PathNames(pathBefore_);
+            row.Parent = parentBefore_;
+            out_.File.push_back(std::move(row));
+            rowsBefore_ = table.Count();
+        }
+        if (state.Depth > depthBefore_) {
+            open_.push_back(++elements_);
+        } else if (state.Depth < depthBefore_ && !open_.empty()) {
+            open_.pop_back();
+        }
+        NoteMismatch(state);
+    }
+
+    void ShowMessage(const Text& message) override {
+        ReaderMessage m;
+        m.Line = line_;
+        m.German = message;
+        m.English = message;
+        if (state_ != nullptr && StartsWith(message, "TAG Error in Line ")) {
+            m.Kind = ReaderMessageKind::Tag;
+            m.English = "Tag error, a \"<\" without \">\" or the reverse: " + state_->Rest;
+        } else if (state_ != nullptr && StartsWith(message, "Gruppenkennzeichen Aufl")) {
+            m.Kind = ReaderMessageKind::Nesting;
+            m.English = "The closing tag " + Trim(state_->FirstTag) +
+                        " does not close the open element " + state_->ElementPath;
+        } else if (state_ != nullptr && StartsWith(message, "Gruppenende fehlt")) {
+            m.Kind = ReaderMessageKind::Unclosed;
+            m.English =
+                "Elements still open at the end of the file: " + DecimalText(state_->Depth) + " " +
+                state_->ElementPath;
+        }
+        out_.Messages.push_back(std::move(m));
+    }
+    bool AskQuestion(const Text&) override { return false; }
+
+    // The line read last; also after the reading has ended with an error.
+    std::uint32_t Line() const { return line_; }
+
+  private:
+    // A one-line element (opening tag, value, closing tag) whose closing tag names another
+    // element; the reader takes such a line as a value and says nothing.
+    void NoteMismatch(const ReaderState& state) {
+        if (!IsElementTag(state.FirstTag) || Contains(state.FirstTag, "/>") ||
+            !StartsWith(state.SecondTag, "</")) {
+            return;
+        }
+        const Text opening = TagName(state.FirstTag);
+        if (TagName(state.SecondTag) != "/" + opening) {
+            out_.Mismatches.push_back(
+                ClosingTagMismatch{state.LineNumber, "<" + opening + ">", Trim(state.SecondTag)});
+        }
+    }
+
+    ModelRows& out_;
+    const ReaderState* state_ = nullptr;  // valid while ReadRows runs
+    std::uint32_t line_ = 0;
+    std::size_t rowsBefore_ = 0;
+    int depthBefore_ = 0;
+    Text pathBefore_;
+    std::size_t parentBefore_ = 0;
+    std::vector<std::size_t> open_;  // the open elements' numbers, outermost first
+    std::size_t elements_ = 0;
+};
+
+// Where the rows go in the editor's table. The steps that shape the table move rows with their
+// row sources and never read them, so a copy whose sources name the file rows tells, row by
+// row, which file row stands where.
+void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, bool germanUi) {
+    LoadedDocument shaped;
+    shaped.Table = model.Rows;
+    for (std::size_t i = 0; i < shaped.Table.Count(); ++i) {
+        shaped.Table.SetRowSource(i, kFileRowMark + DecimalText(static_cast<long long>(i)));
+    }
+    QuietSink quiet;
+    ShapeReadRows(shaped, catalogue, germanUi, quiet);
+    for (std::size_t j = 0; j < shaped.Table.Count(); ++j) {
+        const Row& row = shaped.Table.At(j);
+        const Text& source = shaped.Table.GetRowSource(j);
+        ShownRow shown;
+        shown.Caption = row.Caption;
+        std::size_t file = 0;
+        if (!source.empty() && source[0] == kFileRowMark &&
+            std::from_chars(source.data() + 1, source.data() + source.size(), file).ec ==
+                std::errc() &&
+            file < model.File.size()) {
+            shown.File = file;
+            model.File[file].Shown = j;
+        } else {
+            shown.New = row.HasMark("new");
+            shown.Header = !shown.New;
+        }
+        model.Shown.push_back(std::move(shown));
+    }
+}
+
+}  // namespace
+
+ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue, bool germanUi,
+                        std::uint32_t* refusedAtLine) {
+    ModelRows model;
+    ReadingRecorder recorder(model);
+    try {
+        ReadParameterRows(lines, model.Rows, recorder, &recorder);
+    } catch (...) {
+        if (refusedAtLine != nullptr) {
+            *refusedAtLine = recorder.Line();
+        }
+        throw;
+    }
+    model.LineCount = static_cast<std::uint32_t>(lines.size());
+    PlaceShownRows(model, catalogue, germanUi);
+    return model;
+}
+
+Text ElementPath(const FileRow& row) {
+    Text path;
+    for (const Text& name : row.Ancestors) {
+        path += name + "/";
+    }
+    return path + row.Name;
+}
+
+}  // namespace kt

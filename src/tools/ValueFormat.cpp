@@ -1,0 +1,233 @@
+#include "tools/ValueFormat.h"
+
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/Ttunit.h"
+#include "table/EditorRules.h"
+
+namespace kt {
+
+namespace {
+
+constexpr std::size_t kValueReach = 1000;  // InnerValue looks this far behind the first ">"
+constexpr std::size_t kShownValue = 40;    // longer values are cut in a finding's text
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::vector<std::string_view> SplitParts(std::string_view value) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        if (comma == std::string_view::npos) {
+            parts.push_back(value.substr(start));
+            return parts;
+        }
+        parts.push_back(value.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+// The hint's braced part: " {f,f}" -> "{f,f}".
+Text Braced(const Text& hint) {
+    return Trim(hint);
+}
+
+// A value for a message: on one line, cut when long.
+Text Shown(const Text& value) {
+    Text shown;
+    for (char c : value) {
+        if (c == '\n') {
+            continue;
+        }
+        shown.push_back(c == '\r' || c == '\t' ? ' ' : c);
+    }
+    if (shown.size() > kShownValue) {
+        shown = shown.substr(0, kShownValue) + "...";
+    }
+    return "\"" + shown + "\"";
+}
+
+// The documented name of an element entry: between "<" and the first ">", lower case, without
+// a closing "/" and blanks ("<Floats />" -> "floats").
+Text EntryName(std::string_view key) {
+    Text name = LowerAscii(key);
+    while (!name.empty() && (name.back() == '/' || static_cast<unsigned char>(name.back()) <= 32)) {
+        name.pop_back();
+    }
+    return name;
+}
+
+}  // namespace
+
+bool IsDecimalAsTyped(std::string_view text) {
+    bool digit = false;
+    bool point = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else if (!(c == '-' && i == 0)) {
+            return false;
+        }
+    }
+    return digit;
+}
+
+bool IsIntegerAsTyped(std::string_view text) {
+    bool digit = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            digit = true;
+        } else if (!(c == '-' && i == 0)) {
+            return false;
+        }
+    }
+    return digit;
+}
+
+std::optional<ValueMisfit> FindValueMisfit(const Text& hint, const Text& value) {
+    const Text h = Braced(hint);
+    if (h.empty()) {
+        return std::nullopt;
+    }
+    std::size_t expected = 0;
+    try {
+        expected = static_cast<std::size_t>(FormatFieldCount(h));
+    } catch (const OverflowError&) {
+        return std::nullopt;
+    }
+    const bool text = Contains(h, "s");
+    const bool decimal = Contains(h, "f");
+    if (value.empty()) {
+        return text ? std::nullopt : std::optional<ValueMisfit>(ValueMisfit{MisfitKind::Empty});
+    }
+    const std::vector<std::string_view> parts = SplitParts(value);
+    if ((!text || expected > 1) && parts.size() != expected) {
+        return ValueMisfit{MisfitKind::PartCount, expected, parts.size()};
+    }
+    if (text) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (decimal ? !IsDecimalAsTyped(parts[i]) : !IsIntegerAsTyped(parts[i])) {
+            return ValueMisfit{decimal ? MisfitKind::NotDecimal : MisfitKind::NotInteger, 0, 0,
+                               i + 1};
+        }
+    }
+    return std::nullopt;
+}
+
+Text MisfitText(const ValueMisfit& misfit, const Text& hint, const Text& value, bool germanUi) {
+    const Text h = Braced(hint);
+    const std::vector<std::string_view> parts = SplitParts(value);
+    Text what;
+    if (misfit.Part >= 1 && misfit.Part <= parts.size()) {
+        const Text part = Shown(Text(parts[misfit.Part - 1]));
+        what = parts.size() == 1 ? (germanUi ? "Der Wert " : "The value ") + part
+                                 : (germanUi ? "Teil " : "Part ") + DecimalText(misfit.Part) +
+                                       " (" + part + (germanUi ? ") von " : ") of ") + Shown(value);
+    }
+    switch (misfit.Kind) {
+        case MisfitKind::PartCount:
+            return germanUi ? "Der Wert " + Shown(value) + " hat " + DecimalText(misfit.Found) +
+                                  (misfit.Found == 1 ? " Teil" : " Teile") + ", das Format " + h +
+                                  " verlangt " + DecimalText(misfit.Expected)
+                            : "The value " + Shown(value) + " has " + DecimalText(misfit.Found) +
+                                  (misfit.Found == 1 ? " part" : " parts") + ", the format " + h +
+                                  " asks for " + DecimalText(misfit.Expected);
+        case MisfitKind::NotDecimal:
+            return germanUi ? what + " ist keine Dezimalzahl (Format " + h +
+                                  ": Ziffern, ein \".\", \"-\" nur vorn)"
+                            : what + " is not a decimal number (format " + h +
+                                  ": digits, one \".\", \"-\" only first)";
+        case MisfitKind::NotInteger:
+            return germanUi
+                       ? what + " ist keine ganze Zahl (Format " + h + ": Ziffern, \"-\" nur vorn)"
+                       : what + " is not an integer (format " + h + ": digits, \"-\" only first)";
+        case MisfitKind::Empty:
+            return germanUi ? "Der Wert ist leer, das Format " + h + " verlangt Zahlen"
+                            : "The value is empty, the format " + h + " asks for numbers";
+    }
+    return {};
+}
+
+const char* MisfitKindName(MisfitKind kind) {
+    switch (kind) {
+        case MisfitKind::PartCount:
+            return "format-parts";
+        case MisfitKind::NotDecimal:
+            return "format-number";
+        case MisfitKind::NotInteger:
+            return "format-integer";
+        case MisfitKind::Empty:
+            return "format-empty";
+    }
+    return "format";
+}
+
+std::optional<Text> ElementValue(const Text& source) {
+    const std::size_t open = source.find('>');
+    if (open == Text::npos) {
+        return std::nullopt;
+    }
+    const std::string_view behind = std::string_view(source).substr(open + 1, kValueReach);
+    const std::size_t close = behind.find("</");
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Text(behind.substr(0, close));
+}
+
+FormatHints::FormatHints(const Catalogue& catalogue) {
+    for (std::size_t i = 0; i < catalogue.DescriptionCount && i < catalogue.DescriptionTable.size();
+         ++i) {
+        const Text& entry = catalogue.DescriptionTable[i];
+        const std::size_t close = entry.find('>');
+        if (!StartsWith(entry, "<") || close == Text::npos) {
+            continue;
+        }
+        const std::string_view key = std::string_view(entry).substr(0, close + 1);
+        hints_.try_emplace(LowerAscii(key),
+                           SplitHelp(Copy(entry, key.size() + 1, kValueReach)).FormatHint);
+        names_.insert(EntryName(key.substr(1, key.size() - 2)));
+    }
+}
+
+const Text& FormatHints::HintFor(std::string_view name) const {
+    static const Text none;
+    const auto it = hints_.find("<" + LowerAscii(name) + ">");
+    return it == hints_.end() ? none : it->second;
+}
+
+bool FormatHints::Documents(std::string_view name) const {
+    return names_.count(EntryName(name)) > 0;
+}
+
+std::optional<Text> RowFormatWarning(const FormatHints& hints, const Row& row, const Text& source,
+                                     bool germanUi) {
+    if (StartsWith(row.Caption, "- ") || row.HasMark("new")) {
+        return std::nullopt;
+    }
+    const Text& hint = hints.HintFor(row.Caption);
+    if (hint.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<Text> value = ElementValue(source);
+    if (!value) {
+        return std::nullopt;
+    }
+    const std::optional<ValueMisfit> misfit = FindValueMisfit(hint, *value);
+    if (!misfit) {
+        return std::nullopt;
+    }
+    return MisfitText(*misfit, hint, *value, germanUi);
+}
+
+}  // namespace kt
