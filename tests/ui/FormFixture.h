@@ -20,8 +20,8 @@
 
 #include "app/Form1.h"
 #include "platform/ProgramStarter.h"
+#include "platform/StdFileStore.h"
 #include "platform/qt/DialogService.h"
-#include "platform/qt/QtFileStore.h"
 #include "platform/qt/Win1252.h"
 
 namespace kt::test {
@@ -56,7 +56,7 @@ class FormFixture : public ::testing::Test {
     QTemporaryDir ModelDir;
     ScriptedDialogService Dialogs;
     RecordingProgramStarter Starter;
-    QtFileStore Files;
+    StdFileStore Files;
     std::unique_ptr<Form1> Form;
 
     std::string ProgramFolder() const { return PathFromQString(ProgramDir.path() + "/"); }

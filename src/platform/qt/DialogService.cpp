@@ -9,9 +9,17 @@
 
 namespace kt {
 
+void DialogService::ShowUnicodeMessage(const QString& message) {
+    ShowMessage(FromQStringLossy(message));
+}
+
 void QtDialogService::ShowMessage(const Text& message) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), ToQString(message),
-                    QMessageBox::Ok, parent_);
+    ShowUnicodeMessage(ToQString(message));
+}
+
+void QtDialogService::ShowUnicodeMessage(const QString& message) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), message, QMessageBox::Ok,
+                    parent_);
     box.exec();
 }
 
@@ -38,6 +46,26 @@ SaveChoice QtDialogService::AskSaveChanges(const Text& question, bool germanUi) 
         return SaveChoice::Save;
     }
     return box.clickedButton() == discard ? SaveChoice::Discard : SaveChoice::Cancel;
+}
+
+DiskChoice QtDialogService::AskDiskChange(const Text& question, bool germanUi) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), ToQString(question),
+                    QMessageBox::NoButton, parent_);
+    QPushButton* overwrite =
+        box.addButton(germanUi ? QStringLiteral("\u00DCberschreiben") : QStringLiteral("Overwrite"),
+                      QMessageBox::DestructiveRole);
+    QPushButton* reload = box.addButton(
+        germanUi ? QStringLiteral("Neu laden") : QStringLiteral("Reload"), QMessageBox::ResetRole);
+    QPushButton* cancel = box.addButton(
+        germanUi ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    // Nothing is lost by a stray Enter: the safe answer is the default.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite) {
+        return DiskChoice::Overwrite;
+    }
+    return box.clickedButton() == reload ? DiskChoice::Reload : DiskChoice::Cancel;
 }
 
 std::optional<QString> QtDialogService::OpenFile(const QString& title, const QString& filter,
@@ -73,6 +101,21 @@ SaveChoice ScriptedDialogService::AskSaveChanges(const Text& question, bool) {
     const SaveChoice choice = SaveChoices.front();
     SaveChoices.pop_front();
     return choice;
+}
+
+DiskChoice ScriptedDialogService::AskDiskChange(const Text& question, bool) {
+    DiskQuestions.push_back(question);
+    if (DiskChoices.empty()) {
+        return DiskChoice::Cancel;
+    }
+    const DiskChoice choice = DiskChoices.front();
+    DiskChoices.pop_front();
+    return choice;
+}
+
+void ScriptedDialogService::ShowUnicodeMessage(const QString& message) {
+    UnicodeMessages.append(message);
+    Messages.push_back(FromQStringLossy(message));
 }
 
 std::optional<QString> ScriptedDialogService::OpenFile(const QString& title, const QString& filter,
