@@ -5,9 +5,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,12 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "Immutable.h"
 #include "TestFiles.h"
 #include "platform/Errors.h"
 #include "platform/StdFileStore.h"
 
 using namespace kt;
 using kt::test::ReadBytes;
+using kt::test::SetImmutable;
 using kt::test::TempFolder;
 using kt::test::WriteBytes;
 namespace fs = std::filesystem;
@@ -50,21 +50,6 @@ std::vector<std::string> Names(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-bool SetImmutable(const std::string& path, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) {
-        return false;
-    }
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
 }
 
 // The problem of the FileError that write raises; none when it raises nothing.

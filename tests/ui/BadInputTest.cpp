@@ -5,9 +5,7 @@
 // goes on (Busy clear, a normal edit and save work afterwards). Big inputs are made here.
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,6 +26,7 @@
 #include <thread>
 
 #include "FormFixture.h"
+#include "Immutable.h"
 #include "paramfile/Writer.h"
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"
@@ -50,35 +49,6 @@ void PutBytes(const std::string& path, const std::string& bytes) {
 bool IsRoot() {
     return geteuid() == 0;
 }
-
-// Sets or clears the immutable attribute (chattr +i / -i); false where the file system or the
-// user's rights do not allow it. Root ignores mode bits, but not this attribute.
-bool SetImmutable(const std::string& path, bool on) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) {
-        return false;
-    }
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return ok;
-}
-
-// Clears the immutable attribute again however the test ends, so the temporary folders can go.
-class ImmutableGuard {
-  public:
-    explicit ImmutableGuard(std::string path) : path_(std::move(path)) {}
-    ~ImmutableGuard() { SetImmutable(path_, false); }
-    ImmutableGuard(const ImmutableGuard&) = delete;
-    ImmutableGuard& operator=(const ImmutableGuard&) = delete;
-
-  private:
-    std::string path_;
-};
 
 // Should a reader ever open the named pipe and wait for a writer, this opens and closes the
 // writing end now and then, so the reader sees an empty input and the test fails instead of

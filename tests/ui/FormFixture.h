@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,20 +148,20 @@ class FormFixture : public ::testing::Test {
 
     void WriteIni(const std::string& bytes) { WriteBytes(IniPath(), bytes); }
 
+    // Byte for byte, and by the path's own bytes (a name need not be valid UTF-8).
     static std::string ReadBytes(const std::string& path) {
-        QFile f(PathToQString(path));
-        if (!f.open(QIODevice::ReadOnly)) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
             ADD_FAILURE() << "cannot read " << path;
             return {};
         }
-        const QByteArray b = f.readAll();
-        return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     static void WriteBytes(const std::string& path, const std::string& bytes) {
-        QFile f(PathToQString(path));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path;
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        ASSERT_TRUE(out) << path;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
     // The texts of a list's rows: caption, value, row mark (and the source position in
