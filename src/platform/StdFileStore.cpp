@@ -130,6 +130,19 @@ int WriteFromStart(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Makes bytes the whole content of the open file and flushes it to the disk; the error number,
+// 0 when it worked.
+int Overwrite(int fd, std::string_view bytes) {
+    int err = WriteFromStart(fd, bytes);
+    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        err = errno;
+    }
+    if (err == 0 && ::fsync(fd) != 0) {
+        err = errno;
+    }
+    return err;
+}
+
 // Reads the whole file from its start; the error number, 0 when it was read.
 int ReadFromStart(int fd, std::string& bytes) {
     bytes.clear();
@@ -177,6 +190,37 @@ void SyncFolder(const std::string& folder) {
     if (dir.Valid()) {
         ::fsync(dir.Get());
     }
+}
+
+// Writes bytes into a new file at path (taken as one step: EEXIST when the name is taken) with
+// the mode bits given, flushes it to the disk and reads it back. The error number, 0 when the
+// file holds bytes; a file that does not is removed again.
+int WriteVerifiedCopy(const std::string& path, const std::string& bytes, mode_t mode) {
+    Descriptor out(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!out.Valid()) {
+        return errno;
+    }
+    std::string back;
+    int err = WriteFromStart(out.Get(), bytes);
+    if (err == 0 && ::fchmod(out.Get(), mode) != 0) {
+        err = errno;
+    }
+    if (err == 0 && ::fsync(out.Get()) != 0) {
+        err = errno;
+    }
+    if (err == 0) {
+        err = ReadFromStart(out.Get(), back);
+    }
+    if (err == 0 && back != bytes) {
+        err = EIO;
+    }
+    if (err == 0) {
+        err = out.Close();
+    }
+    if (err != 0) {
+        ::unlink(path.c_str());
+    }
+    return err;
 }
 
 #ifdef __linux__
@@ -270,46 +314,11 @@ void WriteInPlace(const std::string& target, const std::string& bytes) {
         Fail(err);
     }
     const std::string copy = TemporaryBeside(target);
-    {
-        Descriptor keep(::open(copy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (!keep.Valid()) {
-            Fail(errno);
-        }
-        std::string back;
-        int err = WriteFromStart(keep.Get(), old);
-        if (err == 0 && ::fsync(keep.Get()) != 0) {
-            err = errno;
-        }
-        if (err == 0) {
-            err = ReadFromStart(keep.Get(), back);
-        }
-        if (err == 0 && back != old) {
-            err = EIO;
-        }
-        if (err == 0) {
-            err = keep.Close();
-        }
-        if (err != 0) {
-            ::unlink(copy.c_str());
-            Fail(err);
-        }
+    if (const int err = WriteVerifiedCopy(copy, old, 0600)) {
+        Fail(err);
     }
-    int err = WriteFromStart(file.Get(), bytes);
-    if (err == 0 && ::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0) {
-        err = errno;
-    }
-    if (err == 0 && ::fsync(file.Get()) != 0) {
-        err = errno;
-    }
-    if (err != 0) {
-        int undo = WriteFromStart(file.Get(), old);
-        if (undo == 0 && ::ftruncate(file.Get(), static_cast<off_t>(old.size())) != 0) {
-            undo = errno;
-        }
-        if (undo == 0 && ::fsync(file.Get()) != 0) {
-            undo = errno;
-        }
-        if (undo != 0) {
+    if (const int err = Overwrite(file.Get(), bytes)) {
+        if (Overwrite(file.Get(), old) != 0) {
             // The old content could not be put back: the copy is all that holds it now.
             throw FileError(ProblemOf(err), std::string(std::strerror(err)) +
                                                 "; the previous content is kept in " + copy);
@@ -394,32 +403,11 @@ bool StdFileStore::CopyNoOverwrite(const std::string& from, const std::string& t
     if (const int err = ReadFromStart(in.Get(), bytes)) {
         Fail(err);
     }
-    Descriptor out(::open(to.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!out.Valid()) {
-        if (errno == EEXIST) {
-            return false;
-        }
-        Fail(errno);
-    }
-    std::string back;
-    int err = WriteFromStart(out.Get(), bytes);
-    if (err == 0 && ::fchmod(out.Get(), st.st_mode & 0777) != 0) {
-        err = errno;
-    }
-    if (err == 0 && ::fsync(out.Get()) != 0) {
-        err = errno;
-    }
-    if (err == 0) {
-        err = ReadFromStart(out.Get(), back);
-    }
-    if (err == 0 && back != bytes) {
-        err = EIO;
-    }
-    if (err == 0) {
-        err = out.Close();
+    const int err = WriteVerifiedCopy(to, bytes, st.st_mode & 0777);
+    if (err == EEXIST) {
+        return false;
     }
     if (err != 0) {
-        ::unlink(to.c_str());
         Fail(err);
     }
     return true;

@@ -2,6 +2,7 @@
 # exit status and message the user is told, and without changing a file it could not handle.
 # Needs -DEXE=<kovan-tavi> -DWORK=<scratch folder>.
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CliCommon.cmake)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -22,14 +23,6 @@ function(expect_unchanged file bytes)
     if(NOT now STREQUAL bytes)
         message(FATAL_ERROR "${file} was changed")
     endif()
-endfunction()
-
-function(lines_crlf out)
-    set(text "")
-    foreach(line IN LISTS ARGN)
-        string(APPEND text "${line}\r\n")
-    endforeach()
-    set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 # An empty file: the documented elements are offered, none is written.

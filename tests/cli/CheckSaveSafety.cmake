@@ -6,6 +6,7 @@
 # Needs -DEXE=<kovan-tavi> -DWORK=<scratch folder>. Checks that need root (chown, setpriv,
 # chattr) are left out with a note where they cannot run.
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CliCommon.cmake)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -22,14 +23,6 @@ function(normalise)
     set(rc "${code}" PARENT_SCOPE)
     set(err "${error}" PARENT_SCOPE)
     set(out "${output}" PARENT_SCOPE)
-endfunction()
-
-function(lines_crlf out)
-    set(text "")
-    foreach(line IN LISTS ARGN)
-        string(APPEND text "${line}\r\n")
-    endforeach()
-    set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 set(small_lf "<?xml version=\"1.0\"?>\n<project>\n<Mass edit=\"yes\">0.82</Mass>\n</project>\n")
@@ -93,6 +86,17 @@ if(leftovers)
     fail("hard link: temporary files left: ${leftovers}")
 endif()
 
+# The file holds the saved content and still belongs to nobody:nogroup.
+function(expect_saved_by_nobody name path)
+    execute_process(COMMAND stat -c %U:%G "${path}" OUTPUT_VARIABLE owner
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT owner STREQUAL "nobody:nogroup")
+        fail("${name}: the saved file belongs to ${owner}")
+    endif()
+    expect_bytes("${name}" "${path}" "${small_crlf}")
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
 # Owner and group that root can give a new file are kept.
 file(MAKE_DIRECTORY "${WORK}/owner")
 file(WRITE "${WORK}/owner/c.xml" "${small_lf}")
@@ -101,12 +105,7 @@ execute_process(COMMAND chown nobody:nogroup "${WORK}/owner/c.xml" RESULT_VARIAB
 if(uid STREQUAL "0" AND chown_rc EQUAL 0)
     normalise("${WORK}/owner/c.xml")
     expect_run("owner kept" 0 "")
-    execute_process(COMMAND stat -c %U:%G "${WORK}/owner/c.xml" OUTPUT_VARIABLE owner
-        OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT owner STREQUAL "nobody:nogroup")
-        fail("owner kept: the saved file belongs to ${owner}")
-    endif()
-    expect_bytes("owner kept" "${WORK}/owner/c.xml" "${small_crlf}")
+    expect_saved_by_nobody("owner kept" "${WORK}/owner/c.xml")
 
     # An owner the saving user cannot give away: the file is written in place.
     find_program(setpriv setpriv)
@@ -122,12 +121,7 @@ if(uid STREQUAL "0" AND chown_rc EQUAL 0)
             ${EXE} --normalise "${WORK}/shared/d.xml"
             RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 30)
         expect_run("owner in place" 0 "")
-        execute_process(COMMAND stat -c %U:%G "${WORK}/shared/d.xml" OUTPUT_VARIABLE owner
-            OUTPUT_STRIP_TRAILING_WHITESPACE)
-        if(NOT owner STREQUAL "nobody:nogroup")
-            fail("owner in place: the saved file belongs to ${owner}")
-        endif()
-        expect_bytes("owner in place" "${WORK}/shared/d.xml" "${small_crlf}")
+        expect_saved_by_nobody("owner in place" "${WORK}/shared/d.xml")
     else()
         message(STATUS "setpriv is missing: the owner that cannot be kept is not tried")
     endif()
