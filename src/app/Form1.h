@@ -152,8 +152,10 @@ class Form1 : public QWidget {
     bool ReloadFromDisk(bool withQuestion);
     // Watches the open file and its folder (again: a save renames a new file over it).
     void WatchOpenFile();
-    // Shows text in the status line, with the reload button when offerReload; hides it.
-    void ShowStatus(const QString& text, bool offerReload);
+    // What the status line says about the open file: reloaded after another program changed
+    // it, changed by another program (with the reload button), or gone from the disk.
+    enum class DiskNotice { Reloaded, Changed, Missing };
+    void ShowDiskNotice(DiskNotice notice);
     void HideStatus();
     // After an undo or redo: the views and the editor show the document as it is now.
     void ShowHistoryStep(const HistoryStep& step);
@@ -254,6 +256,8 @@ class Form1 : public QWidget {
     bool commaArmed_ = false;
     bool runningUnderWine_ = false;
     bool editorFilledOnce_ = false;
+    bool statusAboutDisk_ = false;  // the status line holds only while the file differs
+    bool reloadFailed_ = false;     // the file changed on disk could not be read again
     Text filterText_;
     QString baseCaption_;
     Text modelPath_;

@@ -89,6 +89,7 @@ void Form1::open_itClick(bool withDialog) {
 
 void Form1::OpenDocument(const std::string& path, bool report) {
     doc_.Open(path, Settings(), *dialogs_);
+    reloadFailed_ = false;
     HideStatus();
     WatchOpenFile();
     ShowOpenedDocument(report);
@@ -258,44 +259,32 @@ void Form1::DiskWatcherChange() {
         return;
     }
     WatchOpenFile();
-    const QString name = PathToQString(ShownFileName(doc_));
     switch (doc_.DiskChange()) {
         case DiskState::Same:
+            // Back as it was (the other program undid its change): nothing to say any more.
+            if (statusAboutDisk_) {
+                HideStatus();
+            }
             return;
         case DiskState::Missing:
-            ShowStatus(germanUi_ ? QStringLiteral("\"%1\" ist nicht mehr auf dem "
-                                                  "Datentr\u00E4ger; Speichern legt die Datei "
-                                                  "wieder an.")
-                                       .arg(name)
-                                 : QStringLiteral("\"%1\" is no longer on the disk; "
-                                                  "saving writes it again.")
-                                       .arg(name),
-                       false);
+            ShowDiskNotice(DiskNotice::Missing);
             return;
         case DiskState::Changed:
             break;
     }
     // A value being typed counts as a change too: reloading would take it away.
     const bool typing = IsEditorField(QApplication::focusWidget());
-    if (!doc_.Unsaved() && !typing) {
+    // A file that could not be read again is not tried at every further change (each try
+    // would show its refusal again): the reload is offered instead.
+    if (!doc_.Unsaved() && !typing && !reloadFailed_) {
+        reloadFailed_ = true;
+        ShowDiskNotice(DiskNotice::Changed);  // stays when the file cannot be read
         ReloadFromDisk(false);
-        ShowStatus(germanUi_ ? QStringLiteral("\"%1\" wurde von einem anderen Programm "
-                                              "ge\u00E4ndert und neu geladen.")
-                                   .arg(name)
-                             : QStringLiteral("\"%1\" was changed by another program "
-                                              "and has been reloaded.")
-                                   .arg(name),
-                   false);
+        reloadFailed_ = false;
+        ShowDiskNotice(DiskNotice::Reloaded);
         return;
     }
-    ShowStatus(germanUi_ ? QStringLiteral("\"%1\" wurde von einem anderen Programm "
-                                          "ge\u00E4ndert. Neu laden verwirft die \u00C4nderungen "
-                                          "hier.")
-                               .arg(name)
-                         : QStringLiteral("\"%1\" was changed by another program. "
-                                          "Reloading drops the changes made here.")
-                               .arg(name),
-               true);
+    ShowDiskNotice(DiskNotice::Changed);
 }
 
 void Form1::WatchOpenFile() {
@@ -320,15 +309,47 @@ void Form1::WatchOpenFile() {
     }
 }
 
-void Form1::ShowStatus(const QString& text, bool offerReload) {
-    StatusText->setText(text);
-    ReloadButton->setVisible(offerReload);
+void Form1::ShowDiskNotice(DiskNotice notice) {
+    const QString name = PathToQString(ShownFileName(doc_));
+    QString text;
+    switch (notice) {
+        case DiskNotice::Reloaded:
+            text = germanUi_ ? QStringLiteral(
+                                   "\"%1\" wurde von einem anderen Programm "
+                                   "ge\u00E4ndert und neu geladen.")
+                             : QStringLiteral(
+                                   "\"%1\" was changed by another program and has "
+                                   "been reloaded.");
+            break;
+        case DiskNotice::Changed:
+            text = germanUi_ ? QStringLiteral(
+                                   "\"%1\" wurde von einem anderen Programm "
+                                   "ge\u00E4ndert. Neu laden verwirft die "
+                                   "\u00C4nderungen hier.")
+                             : QStringLiteral(
+                                   "\"%1\" was changed by another program. Reloading "
+                                   "drops the changes made here.");
+            break;
+        case DiskNotice::Missing:
+            text = germanUi_ ? QStringLiteral(
+                                   "\"%1\" ist nicht mehr auf dem Datentr\u00E4ger; "
+                                   "Speichern legt die Datei wieder an.")
+                             : QStringLiteral(
+                                   "\"%1\" is no longer on the disk; saving writes "
+                                   "it again.");
+            break;
+    }
+    StatusText->setText(text.arg(name));
+    ReloadButton->setVisible(notice == DiskNotice::Changed);
     StatusPanel->show();
+    // What the other two say holds only while the file differs from the document.
+    statusAboutDisk_ = notice != DiskNotice::Reloaded;
 }
 
 void Form1::HideStatus() {
     StatusPanel->hide();
     StatusText->clear();
+    statusAboutDisk_ = false;
 }
 
 QString Form1::StatusLineText() const {

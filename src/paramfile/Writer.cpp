@@ -152,14 +152,12 @@ std::optional<Text> MakeBackupCopy(const std::string& targetPath, const Text& ti
                 continue;  // taken in the meantime
             }
             return germanUi ? "die Kopie ist misslungen" : "the copy failed";
-        } catch (const FileError& e) {
-            if (e.Problem() == FileProblem::NameTooLong) {
+        } catch (const std::exception& e) {
+            const auto* cause = dynamic_cast<const FileError*>(&e);
+            if (cause && cause->Problem() == FileProblem::NameTooLong) {
                 return germanUi ? "der Name der Sicherungskopie w\xE4re zu lang"
                                 : "the name of the backup copy would be too long";
             }
-            return (germanUi ? "die Kopie ist misslungen: " : "the copy failed: ") +
-                   FileProblemText(e, germanUi);
-        } catch (const std::exception& e) {
             return (germanUi ? "die Kopie ist misslungen: " : "the copy failed: ") +
                    FileProblemText(e, germanUi);
         }

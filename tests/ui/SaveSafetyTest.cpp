@@ -170,6 +170,28 @@ TEST_F(SaveSafety, AChangeOnDiskIsReloadedAtOnceWhenNothingIsUnsaved) {
     EXPECT_TRUE(Dialogs.Questions.empty());
 }
 
+// A file that another program turned into one the window refuses (UTF-16) is reported once;
+// the document stays, the reload is offered, and further changes in the folder repeat nothing.
+TEST_F(SaveSafety, AChangeOnDiskThatCannotBeReadIsReportedOnce) {
+    CopySample();
+    StartOn(SamplePath());
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : ReadBytes(SamplePath())) {
+        utf16 += std::string{c, '\0'};
+    }
+    WriteBytes(SamplePath(), utf16);
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs.Messages.empty(); }));
+    EXPECT_TRUE(StartsWith(Dialogs.Messages[0], "Die Datei ist in UTF-16 geschrieben"))
+        << Dialogs.Messages[0];
+    EXPECT_EQ(FromQStringLossy(Form->StatusLineText()), kOffered);
+    EXPECT_EQ(Value("Mass"), "0.82");
+    WriteBytes(Folder() + "notes.txt", "another program at work");
+    WriteBytes(SamplePath(), utf16 + std::string(2, '\0'));
+    QTest::qWait(800);
+    EXPECT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_FALSE(Form->Busy());
+}
+
 // With unsaved changes a reload is only offered. Saving over the other program's change asks
 // Overwrite, Reload or Cancel: Cancel keeps both versions, Reload asks about the unsaved changes
 // first, Overwrite saves (the other program's version goes into the backup copy).
