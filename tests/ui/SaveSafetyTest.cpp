@@ -3,6 +3,8 @@
 // reloaded or offered for reload and never overwritten unasked, a faces list that would make
 // the file too long stays a list, and a failed save speaks the interface language.
 
+#include <unistd.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -284,12 +286,18 @@ TEST_F(SaveSafety, AFailedSaveSpeaksTheInterfaceLanguage) {
     StartOn(SamplePath(), true);
     Store("Mass", "0.9");
     const std::string before = ReadBytes(SamplePath());
+    // Root ignores mode bits but not the immutable attribute; other users are stopped by both.
     const ImmutableGuard guard(SamplePath());
-    if (!SetImmutable(SamplePath(), true)) {
+    const bool immutable = SetImmutable(SamplePath(), true);
+    if (!immutable && ::geteuid() == 0) {
         GTEST_SKIP() << "the immutable attribute cannot be set here";
+    }
+    if (!immutable) {
+        fs::permissions(SamplePath(), fs::perms::owner_read);
     }
     ClickSave();
     SetImmutable(SamplePath(), false);
+    fs::permissions(SamplePath(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Dialogs.Messages,
               std::vector<Text>{"The file could not be saved: " + SamplePath() +
                                 "\r\nThe file is write-protected.\r\nThe previous file is "
