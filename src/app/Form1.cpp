@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileSystemWatcher>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,10 @@ constexpr int kPanel1Height = 41;
 constexpr int kPanel2Width = 214;
 constexpr int kColumn0Width = 270;
 constexpr int kColumn1Width = 201;
+constexpr int kStatusHeight = 28;
+// How long the window waits after a change on disk before it looks: a program that saves
+// writes, renames and sets attributes in several steps.
+constexpr int kDiskSettleMs = 300;
 
 const QColor kWindowBack(0, 0, 0);
 const QColor kWindowText(255, 255, 0);
@@ -221,6 +227,36 @@ void Form1::BuildComponents() {
     Splitter1->setHandleWidth(4);
     outer->addWidget(Splitter1, 1);
 
+    // The status line: a strip under the table, shown only while there is something to say
+    // about the open file (changed by another program), yellow on black like the window.
+    StatusPanel = new QFrame(this);
+    StatusPanel->setObjectName("StatusPanel");
+    StatusPanel->setFixedHeight(kStatusHeight);
+    auto* status = new QHBoxLayout(StatusPanel);
+    status->setContentsMargins(8, 2, 4, 2);
+    status->setSpacing(8);
+    StatusText = new QLabel(StatusPanel);
+    StatusText->setObjectName("StatusText");
+    StatusText->setTextFormat(Qt::PlainText);
+    status->addWidget(StatusText, 1);
+    ReloadButton = new QPushButton(StatusPanel);
+    ReloadButton->setObjectName("ReloadButton");
+    ReloadButton->setFocusPolicy(Qt::NoFocus);
+    status->addWidget(ReloadButton);
+    StatusClose = new QToolButton(StatusPanel);
+    StatusClose->setObjectName("StatusClose");
+    StatusClose->setText(QStringLiteral("\u00D7"));
+    StatusClose->setAutoRaise(true);
+    StatusClose->setFocusPolicy(Qt::NoFocus);
+    {
+        QPalette p = StatusClose->palette();
+        p.setColor(QPalette::ButtonText, kWindowText);
+        StatusClose->setPalette(p);
+    }
+    status->addWidget(StatusClose);
+    outer->addWidget(StatusPanel);
+    StatusPanel->hide();
+
     Panel2 = new QFrame(Splitter1);
     Panel2->setObjectName("Panel2");
     Panel2->setMinimumWidth(120);
@@ -360,6 +396,22 @@ void Form1::BuildComponents() {
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
     connect(SearchTimer, &QTimer::timeout, this,
             [this] { Guarded([this] { SearchTimerTimer(); }); });
+
+    DiskWatcher = new QFileSystemWatcher(this);
+    DiskWatcher->setObjectName("DiskWatcher");
+    DiskTimer = new QTimer(this);
+    DiskTimer->setObjectName("DiskTimer");
+    DiskTimer->setSingleShot(true);
+    DiskTimer->setInterval(kDiskSettleMs);
+    connect(DiskWatcher, &QFileSystemWatcher::fileChanged, DiskTimer, qOverload<>(&QTimer::start));
+    connect(DiskWatcher, &QFileSystemWatcher::directoryChanged, DiskTimer,
+            qOverload<>(&QTimer::start));
+    connect(DiskTimer, &QTimer::timeout, this,
+            [this] { Guarded([this] { DiskWatcherChange(); }); });
+    connect(ReloadButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { ReloadClick(); }); });
+    connect(StatusClose, &QToolButton::clicked, this,
+            [this] { Guarded([this] { HideStatus(); }); });
 }
 
 void Form1::FormCreate(bool startMode) {
@@ -422,6 +474,8 @@ void Form1::ApplyLanguageTexts() {
     ex_ein_aus->setToolTip(ToQString(t.ExpertHint));
     ModellEdit->setToolTip(ToQString(t.ModellEditHint));
     Ordner1->setText(ToQString(t.Folder));
+    ReloadButton->setText(germanUi_ ? QStringLiteral("Neu laden") : QStringLiteral("Reload"));
+    StatusClose->setToolTip(germanUi_ ? QStringLiteral("Ausblenden") : QStringLiteral("Hide"));
     const Text prompt = SearchPromptEntry(germanUi_);
     const Text stop = SearchStopEntry(germanUi_);
     const bool showsPrompt = Suchen->currentText() == Suchen->itemText(0);

@@ -21,6 +21,7 @@
 #include "tools/ValueFormat.h"
 
 class QComboBox;
+class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -92,6 +93,12 @@ class Form1 : public QWidget {
     void edit1valKeyDown(Qt::KeyboardModifiers modifiers);
     void edit3val1KeyUp(int key);
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The open file changed on disk (DiskWatcher, after DiskTimer has let the other program
+    // finish): reloaded at once when nothing would be lost, else a reload is offered.
+    void DiskWatcherChange();
+    // The status line's reload button: reloads the open file after the unsaved-changes
+    // question.
+    void ReloadClick();
 
     // --- state, read by tests and the batch screenshot ---
     bool Busy() const { return busy_; }
@@ -108,6 +115,8 @@ class Form1 : public QWidget {
     const std::vector<Text>& SearchList() const { return searchList_; }
     // True once the editor area has been filled for a row (for --screenshot).
     bool EditorFilledOnce() const { return editorFilledOnce_; }
+    // The text of the status line; empty while it is hidden.
+    QString StatusLineText() const;
     // Runs a handler inside the event guard.
     void Guarded(const std::function<void()>& handler);
 
@@ -136,6 +145,19 @@ class Form1 : public QWidget {
     void ShowOpenedDocument(bool report = true);
     // save_it, the title's unsaved marker and the undo and redo actions follow the document.
     void UpdateDocumentState();
+    // Before a save: when another program changed the file, asks Overwrite, Reload or
+    // Cancel; true when the save may go on (Overwrite).
+    bool MayOverwriteDisk();
+    // Opens the open file again (after the unsaved-changes question when withQuestion),
+    // keeping the selected row where it can; false when the user cancelled.
+    bool ReloadFromDisk(bool withQuestion);
+    // Watches the open file and its folder (again: a save renames a new file over it).
+    void WatchOpenFile();
+    // What the status line says about the open file: reloaded after another program changed
+    // it, changed by another program (with the reload button), or gone from the disk.
+    enum class DiskNotice { Reloaded, Changed, Missing };
+    void ShowDiskNotice(DiskNotice notice);
+    void HideStatus();
     // After an undo or redo: the views and the editor show the document as it is now.
     void ShowHistoryStep(const HistoryStep& step);
     OpenSettings Settings() const { return OpenSettings{catalogue_, germanUi_, expertMode_}; }
@@ -206,6 +228,12 @@ class Form1 : public QWidget {
     QMenu* PopupMenu2 = nullptr;
     QMenu* PopupMaterial = nullptr;
     QAction* Ordner1 = nullptr;
+    QFrame* StatusPanel = nullptr;
+    QLabel* StatusText = nullptr;
+    QPushButton* ReloadButton = nullptr;
+    QToolButton* StatusClose = nullptr;
+    QFileSystemWatcher* DiskWatcher = nullptr;
+    QTimer* DiskTimer = nullptr;
 
     RowTableModel* listModel_ = nullptr;
     RowTableModel* filterModel_ = nullptr;
@@ -232,6 +260,8 @@ class Form1 : public QWidget {
     bool commaArmed_ = false;
     bool runningUnderWine_ = false;
     bool editorFilledOnce_ = false;
+    bool statusAboutDisk_ = false;  // the status line holds only while the file differs
+    bool reloadFailed_ = false;     // the file changed on disk could not be read again
     Text filterText_;
     QString baseCaption_;
     Text modelPath_;

@@ -4,13 +4,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
 #include "app/BusyScope.h"
 #include "app/Form1.h"
+#include "platform/FileIdentity.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/Win1252.h"
@@ -83,6 +89,9 @@ void Form1::open_itClick(bool withDialog) {
 
 void Form1::OpenDocument(const std::string& path, bool report) {
     doc_.Open(path, Settings(), *dialogs_);
+    reloadFailed_ = false;
+    HideStatus();
+    WatchOpenFile();
     ShowOpenedDocument(report);
 }
 
@@ -171,17 +180,180 @@ void Form1::StorePendingValue() {
 
 void Form1::save_itClick(bool fromSaveButton) {
     StorePendingValue();
+    if (!MayOverwriteDisk()) {
+        UpdateDocumentState();
+        return;
+    }
     Document::SaveOutcome outcome;
     try {
         outcome = doc_.Save(fromSaveButton, *files_, Settings(), *dialogs_);
     } catch (...) {
+        WatchOpenFile();
         UpdateDocumentState();
         throw;
+    }
+    // The save put a new file in place of the one watched.
+    WatchOpenFile();
+    if (outcome.Written) {
+        HideStatus();
     }
     if (outcome.Reopened) {
         ShowOpenedDocument();
     }
     UpdateDocumentState();
+}
+
+bool Form1::MayOverwriteDisk() {
+    if (!doc_.IsOpen() || doc_.DiskChange() != DiskState::Changed) {
+        return true;
+    }
+    const Text name = ShownFileName(doc_);
+    const Text question =
+        germanUi_ ? "\"" + name +
+                        "\" wurde von einem anderen Programm ge\xE4ndert, seit es ge\xF6"
+                        "ffnet oder gespeichert wurde. Mit dieser Fassung \xFC"
+                        "berschreiben, neu laden oder abbrechen?"
+                  : "\"" + name +
+                        "\" was changed by another program after it was opened or saved. "
+                        "Overwrite it with this version, reload it, or cancel?";
+    switch (dialogs_->AskDiskChange(question, germanUi_)) {
+        case DiskChoice::Overwrite:
+            doc_.AcceptDiskVersion();
+            return true;
+        case DiskChoice::Reload:
+            ReloadFromDisk(true);
+            return false;
+        case DiskChoice::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool Form1::ReloadFromDisk(bool withQuestion) {
+    if (withQuestion && !MayReplaceDocument()) {
+        return false;
+    }
+    const QModelIndex current = ListView1->currentIndex();
+    const int row = ListView1->isVisible() && current.isValid() ? current.row() : 0;
+    OpenDocument(doc_.FilePath(), false);
+    if (row > 0 && static_cast<std::size_t>(row) < doc_.Rows().Count()) {
+        SelectRow(ListView1, row);
+    }
+    return true;
+}
+
+void Form1::ReloadClick() {
+    StorePendingValue();
+    if (doc_.IsOpen()) {
+        ReloadFromDisk(true);
+    }
+}
+
+void Form1::DiskWatcherChange() {
+    if (!doc_.IsOpen()) {
+        return;
+    }
+    // Not in the middle of a question or of a change the window is making: later.
+    if (busy_ || QApplication::activeModalWidget() != nullptr) {
+        DiskTimer->start();
+        return;
+    }
+    WatchOpenFile();
+    switch (doc_.DiskChange()) {
+        case DiskState::Same:
+            // Back as it was (the other program undid its change): nothing to say any more.
+            if (statusAboutDisk_) {
+                HideStatus();
+            }
+            return;
+        case DiskState::Missing:
+            ShowDiskNotice(DiskNotice::Missing);
+            return;
+        case DiskState::Changed:
+            break;
+    }
+    // A value being typed counts as a change too: reloading would take it away.
+    const bool typing = IsEditorField(QApplication::focusWidget());
+    // A file that could not be read again is not tried at every further change (each try
+    // would show its refusal again): the reload is offered instead.
+    if (!doc_.Unsaved() && !typing && !reloadFailed_) {
+        reloadFailed_ = true;
+        ShowDiskNotice(DiskNotice::Changed);  // stays when the file cannot be read
+        ReloadFromDisk(false);
+        reloadFailed_ = false;
+        ShowDiskNotice(DiskNotice::Reloaded);
+        return;
+    }
+    ShowDiskNotice(DiskNotice::Changed);
+}
+
+void Form1::WatchOpenFile() {
+    if (!DiskWatcher->files().isEmpty()) {
+        DiskWatcher->removePaths(DiskWatcher->files());
+    }
+    if (!DiskWatcher->directories().isEmpty()) {
+        DiskWatcher->removePaths(DiskWatcher->directories());
+    }
+    if (!doc_.IsOpen() || doc_.FilePath().empty()) {
+        return;
+    }
+    // The folder too: a program that saves by renaming a new file over the old one ends the
+    // watch of the old file, and a file removed and written again shows only there.
+    const QString file = PathToQString(doc_.FilePath());
+    const QString folder = QFileInfo(file).absolutePath();
+    if (QFileInfo::exists(file)) {
+        DiskWatcher->addPath(file);
+    }
+    if (QFileInfo(folder).isDir()) {
+        DiskWatcher->addPath(folder);
+    }
+}
+
+void Form1::ShowDiskNotice(DiskNotice notice) {
+    const QString name = PathToQString(ShownFileName(doc_));
+    QString text;
+    switch (notice) {
+        case DiskNotice::Reloaded:
+            text = germanUi_ ? QStringLiteral(
+                                   "\"%1\" wurde von einem anderen Programm "
+                                   "ge\u00E4ndert und neu geladen.")
+                             : QStringLiteral(
+                                   "\"%1\" was changed by another program and has "
+                                   "been reloaded.");
+            break;
+        case DiskNotice::Changed:
+            text = germanUi_ ? QStringLiteral(
+                                   "\"%1\" wurde von einem anderen Programm "
+                                   "ge\u00E4ndert. Neu laden verwirft die "
+                                   "\u00C4nderungen hier.")
+                             : QStringLiteral(
+                                   "\"%1\" was changed by another program. Reloading "
+                                   "drops the changes made here.");
+            break;
+        case DiskNotice::Missing:
+            text = germanUi_ ? QStringLiteral(
+                                   "\"%1\" ist nicht mehr auf dem Datentr\u00E4ger; "
+                                   "Speichern legt die Datei wieder an.")
+                             : QStringLiteral(
+                                   "\"%1\" is no longer on the disk; saving writes "
+                                   "it again.");
+            break;
+    }
+    StatusText->setText(text.arg(name));
+    ReloadButton->setVisible(notice == DiskNotice::Changed);
+    StatusPanel->show();
+    // What the other two say holds only while the file differs from the document.
+    statusAboutDisk_ = notice != DiskNotice::Reloaded;
+}
+
+void Form1::HideStatus() {
+    StatusPanel->hide();
+    StatusText->clear();
+    statusAboutDisk_ = false;
+}
+
+QString Form1::StatusLineText() const {
+    return StatusPanel->isVisible() ? StatusText->text() : QString();
 }
 
 void Form1::UndoClick() {

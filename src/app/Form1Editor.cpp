@@ -258,11 +258,17 @@ std::optional<Text> Form1::FieldText(QWidget* field) {
     }
     const std::optional<std::string> bytes = FromQString(text);
     if (!bytes) {
-        // Never write a character as something else: the field keeps what was typed.
-        dialogs_->ShowMessage(FromQStringLossy(
-            "Diese Zeichen k\u00F6nnen in der Datei (Windows-1252) nicht "
-            "gespeichert werden: " +
-            UnencodableCharacters(text) + "\r\nDer Wert wurde nicht \u00FCbernommen."));
+        // Never write a character as something else: the field keeps what was typed. The
+        // characters are named with their code points, which survive where they cannot.
+        const QString named = NamedCharacters(UnencodableCharacters(text));
+        dialogs_->ShowUnicodeMessage(
+            germanUi_ ? QStringLiteral("Diese Zeichen k\u00F6nnen in der Datei (Windows-1252) "
+                                       "nicht gespeichert werden: %1\r\nDer Wert wurde nicht "
+                                       "\u00FCbernommen.")
+                            .arg(named)
+                      : QStringLiteral("These characters cannot be saved in the file "
+                                       "(Windows-1252): %1\r\nThe value was not taken over.")
+                            .arg(named));
     }
     return bytes;
 }

@@ -14,9 +14,9 @@
 #include "cli/BatchMode.h"
 #include "cli/CommandLine.h"
 #include "platform/ProgramStarter.h"
+#include "platform/StdFileStore.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/LocaleTime.h"
-#include "platform/qt/QtFileStore.h"
 #include "platform/qt/QtProgramStarter.h"
 #include "platform/qt/Win1252.h"
 
@@ -36,6 +36,10 @@ class UnattendedDialogs : public kt::DialogService {
         sink_.AskQuestion(question);
         return kt::SaveChoice::Cancel;
     }
+    kt::DiskChoice AskDiskChange(const kt::Text& question, bool) override {
+        sink_.AskQuestion(question);
+        return kt::DiskChoice::Cancel;
+    }
     std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
@@ -50,7 +54,7 @@ int Screenshot(QApplication& app, const kt::CommandLine& command) {
     const QString png = kt::PathToQString(command.Png);
     UnattendedDialogs dialogs;
     kt::RecordingProgramStarter starter;
-    kt::QtFileStore files;
+    kt::StdFileStore files;
     kt::Form1::Options options;
     options.Args = command.Operands;
     options.ProgramFolder = ProgramFolder();
@@ -86,7 +90,7 @@ int main(int argc, char* argv[]) {
     const kt::CommandLine command = kt::ParseCommandLine(args);
     if (kt::IsBatchCommand(command)) {
         QCoreApplication core(argc, argv);
-        kt::QtFileStore files;
+        kt::StdFileStore files;
         const kt::BatchEnvironment env{ProgramFolder(), files, kt::LocaleTimeOfDay};
         return kt::RunBatch(command, env, std::cout, std::cerr);
     }
@@ -103,7 +107,7 @@ int main(int argc, char* argv[]) {
     }
     kt::QtDialogService dialogs;
     kt::QtProgramStarter starter;
-    kt::QtFileStore files;
+    kt::StdFileStore files;
     kt::Form1::Options options;
     options.Args = command.Operands;
     options.ProgramFolder = ProgramFolder();

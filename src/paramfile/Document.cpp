@@ -23,7 +23,11 @@ RowState StateFrom(const Row& row, const Text& source) {
 Document::Document(TimeOfDaySource timeOfDay) : timeOfDay_(std::move(timeOfDay)) {}
 
 void Document::Open(const std::string& path, const OpenSettings& settings, MessageSink& sink) {
-    OpenLines(path, ReadTextFileLines(path), settings, sink);
+    std::string bytes;
+    const FileIdentity identity = ReadWithIdentity(path, bytes);
+    CheckParameterBytes(bytes, settings.GermanUi);
+    OpenLines(path, SplitTextLines(bytes), settings, sink);
+    disk_ = identity;
 }
 
 void Document::OpenLines(const std::string& path, const std::vector<Text>& lines,
@@ -56,6 +60,7 @@ void Document::OpenLines(const std::string& path, const std::vector<Text>& lines
     newElementsAdded_ = loaded->NewElementsAdded;
     orderChanged_ = loaded->OrderChanged;
     changedAtOpen_ = changedAtOpen;
+    disk_.reset();
     open_ = true;
     history_.clear();
     done_ = 0;
@@ -71,6 +76,7 @@ void Document::Assign(RowTable rows, const std::string& path) {
     newElementsAdded_ = false;
     orderChanged_ = false;
     changedAtOpen_ = false;
+    disk_.reset();
     open_ = true;
     history_.clear();
     done_ = 0;
@@ -85,6 +91,7 @@ void Document::Close() {
     newElementsAdded_ = false;
     orderChanged_ = false;
     changedAtOpen_ = false;
+    disk_.reset();
     open_ = false;
     history_.clear();
     done_ = 0;
@@ -112,18 +119,54 @@ bool Document::Unsaved() const {
 Document::SaveOutcome Document::Save(bool makeBackup, FileStore& files,
                                      const OpenSettings& settings, MessageSink& sink) {
     SaveOutcome outcome;
+    if (DiskChange() == DiskState::Changed &&
+        !sink.AskQuestion(DiskChangedQuestion(settings.GermanUi))) {
+        return outcome;
+    }
     const SaveResult result =
-        SaveDocument(rows_, path_, makeBackup, timeOfDay_ ? timeOfDay_() : Text(), files, sink);
+        SaveDocument(rows_, path_, makeBackup, timeOfDay_ ? timeOfDay_() : Text(), files, sink,
+                     settings.GermanUi);
     if (!result.Written) {
         return outcome;
     }
     outcome.Written = true;
     MarkClean();
+    AcceptDiskVersion();
     if (result.FacesConverted) {
         Open(path_, settings, sink);
         outcome.Reopened = true;
     }
     return outcome;
+}
+
+DiskState Document::DiskChange() const {
+    if (!open_ || !disk_) {
+        return DiskState::Same;
+    }
+    return CompareWithDisk(path_, *disk_);
+}
+
+void Document::AcceptDiskVersion() {
+    if (!open_) {
+        return;
+    }
+    try {
+        std::string bytes;
+        disk_ = ReadWithIdentity(path_, bytes);
+    } catch (const std::exception&) {
+        disk_.reset();  // nothing there to compare with: the next save just writes
+    }
+}
+
+Text Document::DiskChangedQuestion(bool germanUi) const {
+    const Text& name = paramFileName_.empty() ? path_ : paramFileName_;
+    return germanUi ? "\"" + name +
+                          "\" wurde von einem anderen Programm ge\xE4ndert, seit es ge\xF6"
+                          "ffnet oder gespeichert wurde. Trotzdem \xFC"
+                          "berschreiben?"
+                    : "\"" + name +
+                          "\" was changed by another program after it was opened or saved. "
+                          "Overwrite it anyway?";
 }
 
 RowState Document::StateOf(std::size_t pos) const {

@@ -13,6 +13,7 @@
 #include "catalogue/Catalogue.h"
 #include "paramfile/RowTable.h"
 #include "paramfile/Writer.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileStore.h"
 #include "platform/MessageSink.h"
 
@@ -70,8 +71,10 @@ class Document {
     // Opens the file at path as the open command does: reads it (reader messages to sink),
     // brings it into documentation order, adds group headers and the missing documented
     // elements, and applies the check-box rule to row 0 as its selection does. Empties the
-    // history; nothing is unsaved afterwards. Raises InOutError when the file cannot be read
-    // and TableFullError when it needs more than kMaxRows rows; the document is unchanged then.
+    // history; nothing is unsaved afterwards; remembers what the file is (see DiskChange).
+    // Raises InOutError when the file cannot be read or would be damaged by saving it (see
+    // CheckParameterBytes), and TableFullError when it needs more than kMaxRows rows; the
+    // document is unchanged then.
     void Open(const std::string& path, const OpenSettings& settings, MessageSink& sink);
     // The same on lines already read (path names the file they came from).
     void OpenLines(const std::string& path, const std::vector<Text>& lines,
@@ -102,11 +105,23 @@ class Document {
         bool Reopened = false;  // written with Face elements and opened again
     };
     // Saves to FilePath(): with makeBackup first the backup copy, then every row written (see
-    // SaveDocument). After a faces conversion the file is opened again with settings (the
-    // history starts anew). A written file marks the clean state; a failed one keeps the
-    // changes unsaved. Messages go to sink. Raises what opening again raises.
+    // SaveDocument). When another program has changed the file since it was opened or saved,
+    // sink is asked first whether to overwrite it; No saves nothing. After a faces conversion
+    // the file is opened again with settings (the history starts anew). A written file marks
+    // the clean state; a failed one keeps the changes unsaved. Messages and questions go to
+    // sink in the language of settings. Raises what opening again raises.
     SaveOutcome Save(bool makeBackup, FileStore& files, const OpenSettings& settings,
                      MessageSink& sink);
+
+    // How the file on disk compares with the one this document was opened from or last saved
+    // to. Same when the document came from no file (Assign) or is closed.
+    DiskState DiskChange() const;
+    // The file on disk as it is now counts as the document's file: the next save overwrites
+    // it without asking.
+    void AcceptDiskVersion();
+    // The question whether to overwrite a file that another program changed, in the
+    // interface language.
+    Text DiskChangedQuestion(bool germanUi) const;
 
     // --- changes ---
     // Sets row pos to after (texts, check box, source) as one change of the given kind.
@@ -149,6 +164,8 @@ class Document {
     Text paramFileName_;
     bool newElementsAdded_ = false;
     bool orderChanged_ = false;
+    // What the file was when it was read or written; none when the rows came from elsewhere.
+    std::optional<FileIdentity> disk_;
     // Unsaved without a change in the history: the check-box rule changed row 0 at opening.
     bool changedAtOpen_ = false;
 

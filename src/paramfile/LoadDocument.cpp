@@ -1,5 +1,7 @@
 #include "paramfile/LoadDocument.h"
 
+#include <algorithm>
+
 #include "catalogue/NewElements.h"
 #include "paramfile/Normalise.h"
 #include "paramfile/Reader.h"
@@ -18,6 +20,53 @@ OpenPathParts SplitOpenPath(const Text& path) {
     Text folder = path;
     ReplaceFirst(folder, name, "");
     return {name, folder};
+}
+
+namespace {
+
+// UTF-16 by its byte-order mark, or by the NUL bytes that ASCII text has in every second byte
+// when it is stored as UTF-16 (a few other characters may stand there).
+bool LooksLikeUtf16(std::string_view bytes) {
+    if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                              (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
+        return true;
+    }
+    const std::size_t pairs = std::min<std::size_t>(bytes.size(), 4096) / 2;
+    if (pairs < 2) {
+        return false;
+    }
+    std::size_t nulFirst = 0;
+    std::size_t nulSecond = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        nulFirst += bytes[2 * i] == '\0' ? 1 : 0;
+        nulSecond += bytes[2 * i + 1] == '\0' ? 1 : 0;
+    }
+    const auto most = [pairs](std::size_t n) { return n * 10 >= pairs * 9; };
+    const auto few = [pairs](std::size_t n) { return n * 10 <= pairs; };
+    return (most(nulSecond) && few(nulFirst)) || (most(nulFirst) && few(nulSecond));
+}
+
+}  // namespace
+
+void CheckParameterBytes(std::string_view bytes, bool germanUi) {
+    if (LooksLikeUtf16(bytes)) {
+        throw InOutError(germanUi ? "Die Datei ist in UTF-16 geschrieben und wird nicht ge\xF6"
+                                    "ffnet: gespeichert w\xE4re sie nicht mehr lesbar."
+                                  : "The file is written in UTF-16 and is not opened: saved, it "
+                                    "would no longer be readable.");
+    }
+    const std::size_t eof = bytes.find('\x1a');
+    if (eof != std::string_view::npos &&
+        bytes.find_first_not_of("\r\n\x1a", eof) != std::string_view::npos) {
+        const Text line = std::to_string(std::count(bytes.begin(), bytes.begin() + eof, '\n') + 1);
+        throw InOutError(
+            germanUi ? "Die Datei enth\xE4lt in Zeile " + line +
+                           " nach einem Zeichen 26 (Strg+Z) weiteren Text und wird nicht ge\xF6"
+                           "ffnet: beim Speichern ginge alles nach diesem Zeichen verloren."
+                     : "The file holds more text after a character 26 (Ctrl+Z) in line " + line +
+                           " and is not opened: saving it would lose everything after that "
+                           "character.");
+    }
 }
 
 std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,
@@ -56,7 +105,9 @@ void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, bool germanU
 std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
                                                   const Catalogue& catalogue, bool germanUi,
                                                   MessageSink& sink) {
-    return LoadParameterLines(ReadTextFileLines(path), catalogue, germanUi, sink);
+    const std::string bytes = ReadFileBytes(path);
+    CheckParameterBytes(bytes, germanUi);
+    return LoadParameterLines(SplitTextLines(bytes), catalogue, germanUi, sink);
 }
 
 Text LoadReport(bool newElementsAdded, bool orderChanged, bool germanUi) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "catalogue/Catalogue.h"
 #include "paramfile/Reader.h"
@@ -25,9 +26,17 @@ struct OpenPathParts {
 };
 OpenPathParts SplitOpenPath(const Text& path);
 
+// Refuses file bytes that the reader would damage when the file is saved again: UTF-16 text (a
+// byte-order mark FF FE or FE FF, or NUL in nearly every second byte), which would be written
+// back undecodable, and text after a byte 26, which ends the file for the reader and would be
+// lost. A byte 26 followed only by line ends and further bytes 26 is accepted. Raises
+// InOutError with the reason in the interface language (German when germanUi).
+void CheckParameterBytes(std::string_view bytes, bool germanUi);
+
 // Reads the file at path into a new table and brings it into shape. Reader messages go to sink.
-// Raises InOutError when the file cannot be read and TableFullError when it needs more than
-// kMaxRows rows; nothing of an earlier document is touched either way.
+// Raises InOutError when the file cannot be read or is refused by CheckParameterBytes, and
+// TableFullError when it needs more than kMaxRows rows; nothing of an earlier document is
+// touched either way.
 std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
                                                   const Catalogue& catalogue, bool germanUi,
                                                   MessageSink& sink);

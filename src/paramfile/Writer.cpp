@@ -3,8 +3,13 @@
 #include <charconv>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "paramfile/Reader.h"
+#include "platform/Errors.h"
+#include "platform/LineReader.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -102,26 +107,68 @@ bool WriteRevisionStamp(Text& out, const Text& source) {
     return true;
 }
 
-Text SaveFailedMessage(const std::string& path, const std::string& reason) {
-    return "Datei konnte nicht gespeichert werden: " + path + kLineEnd + reason + kLineEnd +
-           "Die bisherige Datei ist unver\xE4ndert.";
-}
-
-void MakeBackupCopy(const std::string& targetPath, const Text& timeOfDay, FileStore& files) {
-    const BackupLocation backup = BackupLocationFor(targetPath, timeOfDay);
-    // A missing backup never stops a save: the user asked to save, not to back up.
-    try {
-        files.MakeFolder(backup.Folder);
-        if (!files.Exists(backup.File)) {
-            files.CopyNoOverwrite(targetPath, backup.File);
-        }
-    } catch (const std::exception&) {
+Text SaveFailedMessage(const std::string& path, const Text& reason, bool germanUi) {
+    if (germanUi) {
+        return "Datei konnte nicht gespeichert werden: " + path + kLineEnd + reason + kLineEnd +
+               "Die bisherige Datei ist unver\xE4ndert.";
     }
+    return "The file could not be saved: " + path + kLineEnd + reason + kLineEnd +
+           "The previous file is unchanged.";
 }
 
-}  // namespace
+// Makes the backup copy of an existing target under the first free name; the reason, in the
+// interface language, when no copy could be made.
+std::optional<Text> MakeBackupCopy(const std::string& targetPath, const Text& timeOfDay,
+                                   FileStore& files, bool germanUi) {
+    const BackupLocation backup = BackupLocationFor(targetPath, timeOfDay);
+    try {
+        if (!files.MakeFolder(backup.Folder)) {
+            throw InOutError(germanUi ? "unbekannter Grund" : "unknown reason");
+        }
+    } catch (const std::exception& e) {
+        const std::string folder = backup.Folder.substr(0, backup.Folder.size() - 1);
+        std::error_code ec;
+        if (files.Exists(folder) && !std::filesystem::is_directory(folder, ec)) {
+            return germanUi ? "eine Datei namens backup steht an der Stelle des Ordners"
+                            : "a file named backup stands where the folder should be";
+        }
+        return (germanUi ? "der Ordner backup kann nicht angelegt werden: "
+                         : "the folder backup cannot be made: ") +
+               FileProblemText(e, germanUi);
+    }
+    // A copy of the same time of day from another day, or from a save in the same second,
+    // keeps its name: this copy takes the next free one.
+    constexpr int kMostCopies = 999;
+    for (int n = 1; n <= kMostCopies; ++n) {
+        const std::string file = n == 1 ? backup.File : NumberedBackupFile(backup, n);
+        try {
+            if (files.Exists(file)) {
+                continue;
+            }
+            if (files.CopyNoOverwrite(targetPath, file)) {
+                return std::nullopt;
+            }
+            if (files.Exists(file)) {
+                continue;  // taken in the meantime
+            }
+            return germanUi ? "die Kopie ist misslungen" : "the copy failed";
+        } catch (const std::exception& e) {
+            const auto* cause = dynamic_cast<const FileError*>(&e);
+            if (cause && cause->Problem() == FileProblem::NameTooLong) {
+                return germanUi ? "der Name der Sicherungskopie w\xE4re zu lang"
+                                : "the name of the backup copy would be too long";
+            }
+            return (germanUi ? "die Kopie ist misslungen: " : "the copy failed: ") +
+                   FileProblemText(e, germanUi);
+        }
+    }
+    return germanUi ? "alle Namen f\xFCr diese Uhrzeit sind vergeben"
+                    : "every name for this time of day is taken";
+}
 
-bool ConvertFaces(Text& out, const Text& source, MessageSink& sink) {
+// Appends the Face elements of one old-style faces list without a word; true when at least
+// one was made.
+bool AppendFaces(Text& out, const Text& source) {
     const FaceFields field(FacesData(source));
     Text faces;
     std::size_t k = 1;
@@ -142,8 +189,95 @@ bool ConvertFaces(Text& out, const Text& source, MessageSink& sink) {
     if (faces.empty()) {
         return false;
     }
-    sink.ShowMessage("faces werden konvertiert!");
     out += faces;
+    return true;
+}
+
+// A caption without the dashes of its depth, in lower case.
+Text PlainCaption(const Text& caption) {
+    const std::size_t start = caption.find_first_not_of('-');
+    return LowerAscii(start == Text::npos ? Text() : caption.substr(start));
+}
+
+// The row of the closing tag of the faces list that starts in row open, when the reader gave
+// it a row of its own ("</Faces>" alone, or the list's last line ending in it): the first row
+// after open whose plain caption is "/" + the faces row's. None when the faces row holds its
+// own closing tag.
+std::optional<std::size_t> FacesClosingRow(const RowTable& table, std::size_t open) {
+    const Text name = PlainCaption(table.At(open).Caption);
+    if (StartsWith(name, "/") || Contains(table.GetRowSource(open), "</")) {
+        return std::nullopt;
+    }
+    for (std::size_t i = open + 1; i < table.Count(); ++i) {
+        const Text caption = PlainCaption(table.At(i).Caption);
+        if (caption == "/" + name) {
+            return i;
+        }
+        if (caption == name) {
+            return std::nullopt;  // another list starts first
+        }
+    }
+    return std::nullopt;
+}
+
+// The file content of the rows, with (convert) or without the faces conversion; lists counts
+// the faces lists converted.
+Text Rows(const RowTable& table, bool convert, std::size_t& lists) {
+    lists = 0;
+    Text out;
+    std::vector<bool> takenIntoList(table.Count(), false);
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        const Row& row = table.At(i);
+        if (takenIntoList[i] || !RowIsWritten(row.Caption, row.SubItems)) {
+            continue;
+        }
+        const Text caption = LowerAscii(row.Caption);
+        const Text& source = table.GetRowSource(i);
+        if (convert && Contains(caption, "faces")) {
+            const std::optional<std::size_t> close = FacesClosingRow(table, i);
+            const Text list = close ? source + kLineEnd + table.GetRowSource(*close) : source;
+            if (AppendFaces(out, list)) {
+                ++lists;
+                if (close) {
+                    takenIntoList[*close] = true;
+                }
+                continue;
+            }
+        }
+        if (WriteRevisionStamp(out, source)) {
+            continue;
+        }
+        out += source;
+        out += kLineEnd;
+    }
+    return out;
+}
+
+// True when the open command could read bytes again: they need no more than kMaxRows rows.
+bool OpensAgain(const Text& bytes) {
+    class QuietSink : public MessageSink {
+      public:
+        void ShowMessage(const Text&) override {}
+        bool AskQuestion(const Text&) override { return false; }
+    } quiet;
+    const auto table = std::make_unique<RowTable>();
+    try {
+        ReadRows(SplitTextLines(bytes), *table, quiet);
+    } catch (const TableFullError&) {
+        return false;
+    } catch (const std::exception&) {
+        // Any other refusal comes from lines the conversion does not touch.
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ConvertFaces(Text& out, const Text& source, MessageSink& sink) {
+    if (!AppendFaces(out, source)) {
+        return false;
+    }
+    sink.ShowMessage("faces werden konvertiert!");
     return true;
 }
 
@@ -155,25 +289,27 @@ bool RowIsWritten(const Text& caption, const std::vector<Text>& subItems) {
     return !Contains(caption, "- ");
 }
 
-Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink) {
-    facesConverted = false;
-    Text out;
-    for (std::size_t i = 0; i < table.Count(); ++i) {
-        const Row& row = table.At(i);
-        if (!RowIsWritten(row.Caption, row.SubItems)) {
-            continue;
-        }
-        const Text caption = LowerAscii(row.Caption);
-        const Text& source = table.GetRowSource(i);
-        if (Contains(caption, "faces") && ConvertFaces(out, source, sink)) {
-            facesConverted = true;
-            continue;
-        }
-        if (WriteRevisionStamp(out, source)) {
-            continue;
-        }
-        out += source;
-        out += kLineEnd;
+Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink, bool germanUi) {
+    std::size_t lists = 0;
+    Text out = Rows(table, true, lists);
+    facesConverted = lists > 0;
+    if (!facesConverted) {
+        return out;
+    }
+    if (!OpensAgain(out)) {
+        sink.ShowMessage(
+            germanUi ? "faces werden nicht konvertiert: mit den Face-Elementen h\xE4tte die Datei "
+                       "mehr als 701 Zeilen und lie\xDF"
+                       "e sich nicht mehr \xF6"
+                       "ffnen. Die faces-Liste wird unver\xE4ndert gespeichert."
+                     : "faces are not converted: with the Face elements the file would have more "
+                       "than 701 rows and could not be opened again. The faces list is saved "
+                       "unchanged.");
+        facesConverted = false;
+        return Rows(table, false, lists);
+    }
+    for (std::size_t i = 0; i < lists; ++i) {
+        sink.ShowMessage("faces werden konvertiert!");
     }
     return out;
 }
@@ -194,8 +330,37 @@ BackupLocation BackupLocationFor(const std::string& targetPath, const Text& time
     return backup;
 }
 
+std::string NumberedBackupFile(const BackupLocation& backup, int n) {
+    const std::size_t ext = backup.File.size() - 4;  // BackupLocationFor ends it in ".xml"
+    return backup.File.substr(0, ext) + "_" + std::to_string(n) + backup.File.substr(ext);
+}
+
+Text FileProblemText(const std::exception& error, bool germanUi) {
+    const auto* file = dynamic_cast<const FileError*>(&error);
+    switch (file ? file->Problem() : FileProblem::Other) {
+        case FileProblem::NotWritable:
+            return germanUi ? "Die Datei ist schreibgesch\xFCtzt." : "The file is write-protected.";
+        case FileProblem::NoPermission:
+            return germanUi ? "Keine Berechtigung, in diesem Ordner zu schreiben."
+                            : "No permission to write to this folder.";
+        case FileProblem::DiskFull:
+            return germanUi ? "Auf dem Datentr\xE4ger ist kein Platz mehr."
+                            : "There is no room left on the disk.";
+        case FileProblem::NameTooLong:
+            return germanUi ? "Der Dateiname ist zu lang." : "The file name is too long.";
+        case FileProblem::NotRegularFile:
+            return germanUi ? "Das Ziel ist keine gew\xF6hnliche Datei."
+                            : "The target is not a regular file.";
+        case FileProblem::IsFolder:
+            return germanUi ? "Das Ziel ist ein Ordner." : "The target is a folder.";
+        case FileProblem::Other:
+            break;
+    }
+    return error.what();
+}
+
 SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bool makeBackup,
-                        const Text& timeOfDay, FileStore& files, MessageSink& sink) {
+                        const Text& timeOfDay, FileStore& files, MessageSink& sink, bool germanUi) {
     SaveResult result;
     // The target, followed through links, must be a plain file or nothing yet. The atomic
     // write renames a new file over it, which would put a file in place of a device or pipe
@@ -204,23 +369,32 @@ SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bo
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(targetPath, ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        const FileError notAFile(std::filesystem::is_directory(status)
+                                     ? FileProblem::IsFolder
+                                     : FileProblem::NotRegularFile,
+                                 "");
         sink.ShowMessage(
-            SaveFailedMessage(targetPath, std::filesystem::is_directory(status)
-                                              ? "Das Ziel ist ein Ordner."
-                                              : "Das Ziel ist keine gew\xF6hnliche Datei."));
+            SaveFailedMessage(targetPath, FileProblemText(notAFile, germanUi), germanUi));
         return result;
     }
-    if (makeBackup) {
-        MakeBackupCopy(targetPath, timeOfDay, files);
+    if (makeBackup && std::filesystem::exists(status)) {
+        const std::optional<Text> noBackup = MakeBackupCopy(targetPath, timeOfDay, files, germanUi);
+        if (noBackup &&
+            !sink.AskQuestion(germanUi ? "Es konnte keine Sicherungskopie angelegt werden (" +
+                                             *noBackup + "); trotzdem speichern?"
+                                       : "No backup copy could be made (" + *noBackup +
+                                             "); save anyway?")) {
+            return result;
+        }
     }
     try {
         bool facesConverted = false;
-        const Text bytes = WriteRows(table, facesConverted, sink);
+        const Text bytes = WriteRows(table, facesConverted, sink, germanUi);
         files.WriteAllAtomically(targetPath, bytes);
         result.Written = true;
         result.FacesConverted = facesConverted;
     } catch (const std::exception& e) {
-        sink.ShowMessage(SaveFailedMessage(targetPath, e.what()));
+        sink.ShowMessage(SaveFailedMessage(targetPath, FileProblemText(e, germanUi), germanUi));
     }
     return result;
 }

@@ -4,6 +4,7 @@
 // that are not part of the document (group header rows, new elements not yet given a value)
 // and old-style faces lists, which are written as Face elements instead.
 
+#include <exception>
 #include <string>
 
 #include "paramfile/RowTable.h"
@@ -26,8 +27,12 @@ bool RowIsWritten(const Text& caption, const std::vector<Text>& subItems);
 
 // The file content for the rows of ListView1: every row source followed by CR LF, skipping
 // rows marked "new" and group header rows, converting faces rows (facesConverted is set when
-// one was converted) and applying the revision stamp rule.
-Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink);
+// one was converted) and applying the revision stamp rule. A faces list whose lines the reader
+// split between the faces row and the row of its closing tag is converted as one list. When
+// the converted file would need more than kMaxRows rows (it could not be opened again), every
+// list is written unchanged and one message in the interface language says why.
+Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink,
+               bool germanUi = true);
 
 // Where the save button puts the copy of the previous file.
 struct BackupLocation {
@@ -39,18 +44,30 @@ struct BackupLocation {
 // timeOfDay is the locale's long time text, e.g. "14:05:33".
 BackupLocation BackupLocationFor(const std::string& targetPath, const Text& timeOfDay);
 
+// The name of the n-th backup copy of the same time (n from 2): "_" + n before the ".xml".
+std::string NumberedBackupFile(const BackupLocation& backup, int n);
+
+// The reason of a failed file operation in the interface language: the usual causes (not
+// writable, no permission, disk full, name too long, not a regular file) in its own words,
+// any other the system's text.
+Text FileProblemText(const std::exception& error, bool germanUi);
+
 struct SaveResult {
     bool Written = false;         // the file now holds the document
     bool FacesConverted = false;  // written with Face elements: the caller opens it again
 };
 
 // The save command's file work: with makeBackup (save button, Ctrl+S) first the backup copy
-// (folder made as needed; an existing copy is never overwritten; failures are silent), then
-// the rows written to targetPath in one atomic step. When the content cannot be written the
-// old file stays whole, a message names the path and the reason, and Written is false. A
-// target that is no plain file (a folder, a device, a pipe; also behind a link) is refused
-// the same way before anything is copied or written.
+// of an existing target (folder made as needed; a name already taken gets "_2", "_3", ... so
+// that no copy is skipped or overwritten), then the rows written to targetPath through the
+// file store. When no backup copy can be made, the user is asked "no backup copy could be
+// made (reason); save anyway?"; No leaves the file untouched and Written false. When the
+// content cannot be written the old file stays whole, a message names the path and the
+// reason, and Written is false. A target that is no plain file (a folder, a device, a pipe;
+// also behind a link) is refused the same way before anything is copied or written. Messages
+// and questions are in the interface language (German when germanUi).
 SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bool makeBackup,
-                        const Text& timeOfDay, FileStore& files, MessageSink& sink);
+                        const Text& timeOfDay, FileStore& files, MessageSink& sink,
+                        bool germanUi = true);
 
 }  // namespace kt

@@ -27,6 +27,27 @@ class InOutError : public std::runtime_error {
     explicit InOutError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// What went wrong with a file, so that a message can say it in the interface language.
+enum class FileProblem {
+    Other,           // what() holds the system's text
+    NotWritable,     // the file is write-protected (mode, immutable, read-only file system)
+    NoPermission,    // the folder may not be written to
+    DiskFull,        // no room left (or a file size limit reached)
+    NameTooLong,     // a name longer than the file system allows
+    NotRegularFile,  // a device, a pipe or a socket where a file should be
+    IsFolder,        // a folder where a file should be
+};
+
+// A failed file operation whose cause is known; what() is the system's text.
+class FileError : public InOutError {
+  public:
+    FileError(FileProblem problem, const std::string& what) : InOutError(what), problem_(problem) {}
+    FileProblem Problem() const { return problem_; }
+
+  private:
+    FileProblem problem_;
+};
+
 // The row table is full (701 rows); the row was not added.
 class TableFullError : public RangeError {
   public:

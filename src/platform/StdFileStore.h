@@ -1,6 +1,9 @@
 #pragma once
-// The file store on the standard library: paths are the program's 8-bit path texts, passed to
-// the system as they are.
+// The file store of the program: the standard library and, on POSIX systems, the system's own
+// calls. Paths are the program's 8-bit path texts, passed to the system as they are, so a
+// name that is no valid UTF-8 names the same file when it is written.
+
+#include <cstddef>
 
 #include "platform/FileStore.h"
 
@@ -8,10 +11,19 @@ namespace kt {
 
 class StdFileStore : public FileStore {
   public:
-    // Writes into a new file beside the target (the file a symbolic link leads to, so that the
-    // link stays a link) and renames it over the target only once every byte is written.
+    // The normal case: a new file beside the target (the file a link leads to), written and
+    // flushed to the disk, given the target's mode, owner, group and extended attributes, and
+    // renamed over the target. Where the new file could not be the same file (the target has
+    // more than one hard link, or its owner, group or an attribute cannot be given to a new
+    // file), the bytes are written into the target itself instead, after a copy of its old
+    // content has been made beside it and read back; a write that fails part-way is undone
+    // from that copy, and the copy goes once the write is complete. A target that is write-
+    // protected is refused (FileProblem::NotWritable), as is one that is no plain file.
     void WriteAllAtomically(const std::string& path, const std::string& bytes) override;
+    // Never replaces an existing file (the name is taken as one step); raises FileError with
+    // the cause when the copy cannot be made or does not read back the same.
     bool CopyNoOverwrite(const std::string& from, const std::string& to) override;
+    // Raises FileError with the cause when the folder cannot be made.
     bool MakeFolder(const std::string& path) override;
     bool Exists(const std::string& path) override;
 };
@@ -19,5 +31,9 @@ class StdFileStore : public FileStore {
 // The file that path names after following symbolic links (path itself when it is no link or
 // leads nowhere).
 std::string LinkTarget(const std::string& path);
+
+// The name of a temporary file beside the file called name: hidden, recognisable, unique in
+// this process, and never longer than nameLimit bytes (the file system's limit for a name).
+std::string TemporaryName(const std::string& name, std::size_t nameLimit);
 
 }  // namespace kt

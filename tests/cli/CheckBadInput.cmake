@@ -2,6 +2,7 @@
 # exit status and message the user is told, and without changing a file it could not handle.
 # Needs -DEXE=<kovan-tavi> -DWORK=<scratch folder>.
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CliCommon.cmake)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -24,14 +25,6 @@ function(expect_unchanged file bytes)
     endif()
 endfunction()
 
-function(lines_crlf out)
-    set(text "")
-    foreach(line IN LISTS ARGN)
-        string(APPEND text "${line}\r\n")
-    endforeach()
-    set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
 # An empty file: the documented elements are offered, none is written.
 file(WRITE "${WORK}/empty.xml" "")
 expect_run(0 "^message: Neue Elemente" ${EXE} --normalise "${WORK}/empty.xml")
@@ -40,8 +33,10 @@ if(NOT size EQUAL 0)
     message(FATAL_ERROR "empty.xml has ${size} bytes after --normalise")
 endif()
 
-# A binary file (the program itself) is read as text up to its first byte 26.
-expect_run(0 "^message: " ${EXE} --dump "${EXE}")
+# A binary file (the program itself) has text after a byte 26, which the reader would drop at
+# the next save: refused.
+expect_run(1 "^message: Die Datei enth.lt in Zeile [0-9]+ nach einem Zeichen 26" ${EXE} --dump
+    "${EXE}")
 
 # No root, and nesting 40 deep: written back byte for byte.
 lines_crlf(noroot "<Mass edit=\"yes\">0.82</Mass>" "<Length edit=\"yes\">0.64</Length>")
@@ -99,15 +94,16 @@ endif()
 
 # Saves that cannot reach the disk: the old file stays whole, exit 1.
 lines_crlf(small "<?xml version=\"1.0\"?>" "<project>" "<Mass edit=\"yes\">0.82</Mass>" "</project>")
-string(REPEAT "<Filler edit=\"yes\">0123456789</Filler>\r\n" 60 filler)
-file(WRITE "${WORK}/big.xml" "<?xml version=\"1.0\"?>\r\n<project>\r\n${filler}</project>\r\n")
+# LF line ends: 944 bytes on disk (the backup copy fits the limit below), 1047 when written.
+string(REPEAT "<F>0</F>\n" 100 filler)
+file(WRITE "${WORK}/big.xml" "<?xml version=\"1.0\"?>\n<project>\n${filler}</project>\n")
 file(READ "${WORK}/big.xml" before HEX)
 # A file size limit, as a disk that runs out of room half-way (SIGXFSZ ignored: the write fails).
 # The shell lines are parted by line breaks: a ";" would split the argument list.
-expect_run(1 "\nmessage: Datei konnte nicht gespeichert werden: [^\n]*nur 1024 von 2446 Bytes"
+expect_run(1 "\nmessage: Datei konnte nicht gespeichert werden: [^\n]*Auf dem Datentr.ger ist kein Platz mehr"
     sh -c "trap '' XFSZ\nulimit -f 2\nexec \"$0\" --normalise \"$1\"" ${EXE} "${WORK}/big.xml")
 expect_unchanged("${WORK}/big.xml" "${before}")
-file(GLOB leftovers "${WORK}/big.xml.*")
+file(GLOB leftovers "${WORK}/big.xml.*" "${WORK}/.big.xml*")
 if(leftovers)
     message(FATAL_ERROR "temporary files left: ${leftovers}")
 endif()

@@ -236,3 +236,74 @@ TEST(BatchDump, EscapesAndFormat) {
               "1\t1\t\tNotes\ta\\tb\\r\\nc\\\\d\t<Notes edit=\"yes\">a\\tb\\r\\nc\\\\d</Notes>\n"
               "2\t0\t\t/project\t\t</project>\n");
 }
+
+// Files that the reader would damage at the next save are refused before anything is read:
+// UTF-16 (it would be written back undecodable) and text after a byte 26 (it would be lost).
+// A byte 26 followed only by line ends and more bytes 26 still just ends the file.
+TEST(CheckParameterBytes, RefusesWhatASaveWouldDamage) {
+    const std::string xml = "<?xml version=\"1.0\"?>\r\n<project>\r\n</project>\r\n";
+    std::string le;
+    std::string be;
+    for (const char c : xml) {
+        le += std::string{c, '\0'};
+        be += std::string{'\0', c};
+    }
+    std::string leWithEuro = le;
+    leWithEuro.insert(20, "\xAC\x20");  // one character beyond Latin-1 among the ASCII ones
+    const Text utf16 = "UTF-16";
+    const struct {
+        const char* name;
+        std::string bytes;
+        Text refusal;  // part of the message; "" when the file opens
+    } cases[] = {
+        {"UTF-16 LE with its mark", "\xFF\xFE" + le, utf16},
+        {"UTF-16 BE with its mark", "\xFE\xFF" + be, utf16},
+        {"UTF-16 LE without a mark", le, utf16},
+        {"UTF-16 BE without a mark", be, utf16},
+        {"UTF-16 with a character beyond Latin-1", leWithEuro, utf16},
+        {"text after a byte 26", xml + "\x1a<Mass>4</Mass>\r\n",
+         "in Zeile 4 nach einem Zeichen 26"},
+        {"a byte 26 inside the first line", "<project>\x1a</project>", "in Zeile 1 "},
+        {"line ends and bytes 26 after a byte 26", xml + "\x1a\r\n\x1a\n\x1a", ""},
+        {"a byte 26 at the very end", xml + "\x1a", ""},
+        {"plain text", xml, ""},
+        {"Windows-1252 text", "<Name>D\xE4mmerung</Name>\r\n", ""},
+        {"a binary header with NUL bytes in both halves",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3E\0\x01\0\0\0",
+                     24),
+         ""},
+        {"a single NUL byte", std::string("a\0b", 3), ""},
+        {"an empty file", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refusal.empty()) {
+            EXPECT_NO_THROW(CheckParameterBytes(c.bytes, true));
+            continue;
+        }
+        try {
+            CheckParameterBytes(c.bytes, true);
+            ADD_FAILURE() << "not refused";
+        } catch (const InOutError& e) {
+            EXPECT_TRUE(Contains(e.what(), c.refusal)) << e.what();
+        }
+    }
+    // The reason in the interface language.
+    try {
+        CheckParameterBytes(le, false);
+        ADD_FAILURE() << "not refused";
+    } catch (const InOutError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The file is written in UTF-16 and is not opened: saved, it would no longer be "
+                  "readable.");
+    }
+    try {
+        CheckParameterBytes(xml + "\x1a<Mass>", false);
+        ADD_FAILURE() << "not refused";
+    } catch (const InOutError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The file holds more text after a character 26 (Ctrl+Z) in line 4 and is not "
+                  "opened: saving it would lose everything after that character.");
+    }
+}

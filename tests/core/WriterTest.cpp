@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -8,10 +9,13 @@
 #include "TestFiles.h"
 #include "catalogue/Catalogue.h"
 #include "cli/BatchMode.h"
+#include "paramfile/Document.h"
 #include "paramfile/LoadDocument.h"
 #include "paramfile/WriteBack.h"
 #include "paramfile/Writer.h"
+#include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/StdFileStore.h"
 
 using namespace kt;
 using kt::test::DiskFileStore;
@@ -64,8 +68,9 @@ std::size_t CountOf(const Text& hay, const Text& needle) {
 }  // namespace
 
 TEST(WriteRows, UneditedDocumentComesBackByteForByte) {
-    // The fixture mixes LF, CR LF and a lone CR, holds a "filter" line and text behind a
-    // byte 26; the written form has CR LF throughout and nothing the reader dropped.
+    // The fixture mixes LF, CR LF and a lone CR, holds a "filter" line and line ends and a
+    // further byte 26 behind a byte 26; the written form has CR LF throughout and nothing the
+    // reader dropped.
     RecordingSink sink;
     const auto doc = Load(ReadTextFileLines(kData + "roundtrip.xml"), sink);
     bool facesConverted = true;
@@ -247,37 +252,155 @@ const std::string kOldFile = "<project>\n<Mass edit=\"yes\">4.2</Mass>\n</projec
 
 }  // namespace
 
-TEST(SaveDocument, BackupFirstAndNeverOverwritten) {
+TEST(SaveDocument, BackupFirstUnderAFreeNameAndNeverOverwritten) {
     SaveFixture f(kOldFile);
-    const std::string backup = f.folder.Path() + "backup/Falke.xml_140533.xml";
+    const std::string backup = f.folder.Path() + "backup/Falke.xml_140533";
+    // A copy of the same time of day from an earlier day keeps its bytes.
+    std::filesystem::create_directory(f.folder.Path() + "backup");
+    WriteBytes(backup + ".xml", "yesterday");
 
     SaveResult r = SaveDocument(f.doc->Table, f.target, true, "14:05:33", f.files, f.sink);
     EXPECT_TRUE(r.Written);
     EXPECT_FALSE(r.FacesConverted);
     EXPECT_EQ(ReadBytes(f.target), "<project>\r\n<Mass edit=\"yes\">4.2</Mass>\r\n</project>\r\n");
-    EXPECT_EQ(ReadBytes(backup), kOldFile);
+    EXPECT_EQ(ReadBytes(backup + ".xml"), "yesterday");
+    EXPECT_EQ(ReadBytes(backup + "_2.xml"), kOldFile);
 
-    // A second save in the same second keeps the first copy.
+    // A second save in the same second gets a copy of its own.
     f.doc->Table.SetRowSource(1, "<Mass edit=\"yes\">5</Mass>");
     r = SaveDocument(f.doc->Table, f.target, true, "14:05:33", f.files, f.sink);
     EXPECT_TRUE(r.Written);
     EXPECT_EQ(ReadBytes(f.target), "<project>\r\n<Mass edit=\"yes\">5</Mass>\r\n</project>\r\n");
-    EXPECT_EQ(ReadBytes(backup), kOldFile);
+    EXPECT_EQ(ReadBytes(backup + "_2.xml"), kOldFile);
+    EXPECT_EQ(ReadBytes(backup + "_3.xml"),
+              "<project>\r\n<Mass edit=\"yes\">4.2</Mass>\r\n</project>\r\n");
 
     // A save that is not asked for a backup makes none.
     r = SaveDocument(f.doc->Table, f.target, false, "14:07:00", f.files, f.sink);
     EXPECT_TRUE(r.Written);
-    EXPECT_EQ(f.BackupCount(), 1u);
+    EXPECT_EQ(f.BackupCount(), 3u);
     EXPECT_TRUE(f.sink.Messages.empty());
+    EXPECT_TRUE(f.sink.Questions.empty());
 }
 
-TEST(SaveDocument, AFailedBackupDoesNotStopTheSave) {
-    SaveFixture f(kOldFile);
-    WriteBytes(f.folder.Path() + "backup", "a file where the folder should be");
-    const SaveResult r = SaveDocument(f.doc->Table, f.target, true, "14:05:33", f.files, f.sink);
-    EXPECT_TRUE(r.Written);
-    EXPECT_EQ(ReadBytes(f.target), "<project>\r\n<Mass edit=\"yes\">4.2</Mass>\r\n</project>\r\n");
-    EXPECT_TRUE(f.sink.Messages.empty());
+// No backup copy, no silent save: the user is asked, with the reason, in the interface
+// language. No leaves the file as it was; Yes saves without the copy.
+TEST(SaveDocument, WithoutABackupCopyTheUserIsAskedFirst) {
+    struct Case {
+        const char* name;
+        std::string fileName;
+        bool fileInTheWay;  // a file named backup where the folder would go
+        bool german;
+        Text question;
+    };
+    const std::string longName(241, 'n');  // + ".xml": 245 bytes; the copy's name needs 256
+    const std::string longest(251, 'm');   // + ".xml": 255 bytes, the most a name may have
+    const Case cases[] = {
+        {"a file in the folder's place", "Falke.xml", true, true,
+         "Es konnte keine Sicherungskopie angelegt werden (eine Datei namens backup steht an der "
+         "Stelle des Ordners); trotzdem speichern?"},
+        {"the same in English", "Falke.xml", true, false,
+         "No backup copy could be made (a file named backup stands where the folder should "
+         "be); save anyway?"},
+        {"a name of 245 bytes", longName + ".xml", false, true,
+         "Es konnte keine Sicherungskopie angelegt werden (der Name der Sicherungskopie w\xE4re "
+         "zu lang); trotzdem speichern?"},
+        {"a name of 255 bytes", longest + ".xml", false, false,
+         "No backup copy could be made (the name of the backup copy would be too long); save "
+         "anyway?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        StdFileStore files;
+        const std::string target = folder.Path() + c.fileName;
+        WriteBytes(target, kOldFile);
+        if (c.fileInTheWay) {
+            WriteBytes(folder.Path() + "backup", "in the way");
+        }
+        RecordingSink sink;
+        const auto doc = Load(SplitTextLines(kOldFile), sink);
+
+        sink.Answers = {false};
+        SaveResult r = SaveDocument(doc->Table, target, true, "14:05:33", files, sink, c.german);
+        EXPECT_FALSE(r.Written);
+        EXPECT_EQ(sink.Questions, std::vector<Text>{c.question});
+        EXPECT_EQ(ReadBytes(target), kOldFile);
+
+        sink.Answers = {true};
+        r = SaveDocument(doc->Table, target, true, "14:05:33", files, sink, c.german);
+        EXPECT_TRUE(r.Written);
+        EXPECT_EQ(ReadBytes(target),
+                  "<project>\r\n<Mass edit=\"yes\">4.2</Mass>\r\n</project>\r\n");
+        EXPECT_EQ(sink.Questions.size(), 2u);
+        EXPECT_TRUE(sink.Messages.empty()) << sink.Messages.front();
+        // Nothing but the file and the backup folder or what stands in its place: no
+        // temporary file, no copy.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == c.fileName || name == "backup") << name;
+            if (entry.is_directory()) {
+                EXPECT_TRUE(std::filesystem::is_empty(entry.path()));
+            }
+        }
+    }
+}
+
+namespace {
+
+// A file store whose write fails with a given cause.
+class FailingStore : public DiskFileStore {
+  public:
+    explicit FailingStore(FileProblem problem) : problem_(problem) {}
+    void WriteAllAtomically(const std::string&, const std::string&) override {
+        throw FileError(problem_, "the system's own words");
+    }
+
+  private:
+    FileProblem problem_;
+};
+
+}  // namespace
+
+// The usual causes in the interface language, any other in the system's words; the frame of
+// the message speaks the interface language too.
+TEST(SaveDocument, AFailedSaveSaysWhyInTheInterfaceLanguage) {
+    struct Case {
+        FileProblem problem;
+        Text german;
+        Text english;
+    };
+    const Case cases[] = {
+        {FileProblem::NotWritable, "Die Datei ist schreibgesch\xFCtzt.",
+         "The file is write-protected."},
+        {FileProblem::NoPermission, "Keine Berechtigung, in diesem Ordner zu schreiben.",
+         "No permission to write to this folder."},
+        {FileProblem::DiskFull, "Auf dem Datentr\xE4ger ist kein Platz mehr.",
+         "There is no room left on the disk."},
+        {FileProblem::NameTooLong, "Der Dateiname ist zu lang.", "The file name is too long."},
+        {FileProblem::NotRegularFile, "Das Ziel ist keine gew\xF6hnliche Datei.",
+         "The target is not a regular file."},
+        {FileProblem::IsFolder, "Das Ziel ist ein Ordner.", "The target is a folder."},
+        {FileProblem::Other, "the system's own words", "the system's own words"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english);
+        SaveFixture f(kOldFile);
+        FailingStore files(c.problem);
+        for (const bool german : {true, false}) {
+            RecordingSink sink;
+            EXPECT_FALSE(
+                SaveDocument(f.doc->Table, f.target, false, "14:05:33", files, sink, german)
+                    .Written);
+            const Text expected = german ? "Datei konnte nicht gespeichert werden: " + f.target +
+                                               "\r\n" + c.german +
+                                               "\r\nDie bisherige Datei ist unver\xE4ndert."
+                                         : "The file could not be saved: " + f.target + "\r\n" +
+                                               c.english + "\r\nThe previous file is unchanged.";
+            EXPECT_EQ(sink.Messages, std::vector<Text>{expected});
+        }
+        EXPECT_EQ(ReadBytes(f.target), kOldFile);
+    }
 }
 
 TEST(SaveDocument, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
@@ -366,4 +489,127 @@ TEST(NormaliseCommand, UnreadableOrUnwritableFileExitsWithOne) {
     EXPECT_NE(full.err.str().find("message: Datei konnte nicht gespeichert werden: " + full.target),
               std::string::npos)
         << full.err.str();
+}
+
+namespace {
+
+// A file of lineCount CR LF lines: declaration, root, a one-line faces list of faceCount
+// faces, value elements, the root's closing tag.
+std::string FileWithFaces(std::size_t lineCount, int faceCount) {
+    std::string list;
+    for (int i = 0; i < faceCount; ++i) {
+        list += std::to_string(i) + ",0,0;1.5;0.2;0,1,0;";
+    }
+    std::string bytes =
+        "<?xml version=\"1.0\"?>\r\n<project>\r\n<faces edit=\"no\">" + list + "</faces>\r\n";
+    for (std::size_t i = 3; i < lineCount - 1; ++i) {
+        bytes += "<Row" + std::to_string(i) + " edit=\"yes\">1</Row" + std::to_string(i) + ">\r\n";
+    }
+    return bytes + "</project>\r\n";
+}
+
+}  // namespace
+
+// Each face becomes six lines. A file that would then need more rows than the open command
+// takes keeps its list as it is, and one message says why: it opens again (a 605-line file
+// with 30 faces used to be written with 784 lines and then refused).
+TEST(NormaliseCommand, FacesStayAListWhenTheirElementsWouldPassTheRowLimit) {
+    struct Case {
+        std::size_t lines;
+        bool converted;  // 30 faces: lines - 1 + 180 rows afterwards
+    };
+    const Case cases[] = {{522, true}, {523, false}, {605, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        NormaliseRun run("faces.xml");
+        const std::string original = FileWithFaces(c.lines, 30);
+        WriteBytes(run.target, original);
+        EXPECT_EQ(run.Run(run.target), 0) << run.err.str();
+        const std::string written = ReadBytes(run.target);
+        if (c.converted) {
+            // 701 rows: the file opens again and fills the table (the group header that the
+            // opening adds is left out, as it is for any full table).
+            EXPECT_EQ(CountOf(written, "\r\n"), c.lines - 1 + 180);
+            EXPECT_TRUE(StartsWith(run.err.str(), "message: faces werden konvertiert!\n"))
+                << run.err.str();
+            EXPECT_FALSE(Contains(run.err.str(), "nicht konvertiert"));
+        } else {
+            EXPECT_EQ(written, original);
+            EXPECT_EQ(run.err.str(),
+                      "message: faces werden nicht konvertiert: mit den Face-Elementen h\xE4tte "
+                      "die Datei mehr als 701 Zeilen und lie\xDF"
+                      "e sich nicht mehr \xF6"
+                      "ffnen. Die faces-Liste wird unver\xE4ndert gespeichert.\n");
+        }
+        EXPECT_EQ(run.out.str(), run.DumpOfFile());
+    }
+}
+
+// A list whose closing tag the reader puts in a row of its own is converted with that row:
+// no stray closing tag is left behind.
+TEST(NormaliseCommand, AFacesListOverSeveralLinesIsConvertedAsOneList) {
+    const std::string head = "<?xml version=\"1.0\"?>\r\n<project>\r\n<Faces edit=\"no\">\r\n";
+    const std::string lists[] = {
+        "0,0,0;1.5;0.2;0,0,1;\r\n1,0,0;2;0.3;\r\n</Faces>\r\n",  // closing tag alone
+        "0,0,0;1.5;0.2;0,0,1;\r\n1,0,0;2;0.3;</Faces>\r\n",      // behind the last face
+    };
+    for (const std::string& list : lists) {
+        SCOPED_TRACE(list);
+        NormaliseRun run("faces.xml");
+        WriteBytes(run.target, head + list + "</project>\r\n");
+        EXPECT_EQ(run.Run(run.target), 0) << run.err.str();
+        EXPECT_EQ(ReadBytes(run.target), "<?xml version=\"1.0\"?>\r\n<project>\r\n" +
+                                             Face("0,0,0", "0,0,1", "0.2", "1.5") +
+                                             Face("1,0,0", "0,1,0", "0.3", "2") + "</project>\r\n");
+        EXPECT_EQ(run.err.str(), "message: faces werden konvertiert!\n");
+    }
+}
+
+// What another program wrote after the document was opened is not overwritten unasked: the
+// save asks (the batch commands answer No), and only Yes overwrites. Touching the file or
+// writing the same bytes is no change; the document's own save is none either.
+TEST(DocumentSave, AFileChangedByAnotherProgramIsNotOverwrittenUnasked) {
+    TempFolder folder;
+    StdFileStore files;
+    RecordingSink sink;
+    const auto catalogue = std::make_unique<Catalogue>();
+    const OpenSettings settings{*catalogue, true, false};
+    const std::string target = folder.Path() + "Falke.xml";
+    const std::string saved = "<project>\r\n<Mass edit=\"yes\">4.2</Mass>\r\n</project>\r\n";
+    WriteBytes(target, kOldFile);
+    Document doc([] { return Text("14:05:33"); });
+    doc.Open(target, settings, sink);
+    EXPECT_EQ(doc.DiskChange(), DiskState::Same);
+
+    std::filesystem::last_write_time(
+        target, std::filesystem::last_write_time(target) + std::chrono::seconds(5));
+    EXPECT_EQ(doc.DiskChange(), DiskState::Same);
+
+    const std::string theirs = "<project>\n<Mass edit=\"yes\">7</Mass>\n</project>\n";
+    WriteBytes(target, theirs);
+    EXPECT_EQ(doc.DiskChange(), DiskState::Changed);
+    EXPECT_FALSE(doc.Save(true, files, settings, sink).Written);
+    EXPECT_EQ(sink.Questions,
+              std::vector<Text>{"\"Falke.xml\" wurde von einem anderen Programm ge\xE4ndert, seit "
+                                "es ge\xF6"
+                                "ffnet oder gespeichert wurde. Trotzdem \xFC"
+                                "berschreiben?"});
+    EXPECT_EQ(ReadBytes(target), theirs);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "backup"));
+
+    sink.Answers = {true};
+    EXPECT_TRUE(doc.Save(true, files, settings, sink).Written);
+    EXPECT_EQ(ReadBytes(target), saved);
+    EXPECT_EQ(ReadBytes(folder.Path() + "backup/Falke.xml_140533.xml"), theirs);
+    EXPECT_EQ(doc.DiskChange(), DiskState::Same);
+    EXPECT_TRUE(doc.Save(false, files, settings, sink).Written);
+    EXPECT_EQ(sink.Questions.size(), 2u);
+
+    // A file taken away is written again without a question.
+    std::filesystem::remove(target);
+    EXPECT_EQ(doc.DiskChange(), DiskState::Missing);
+    EXPECT_TRUE(doc.Save(true, files, settings, sink).Written);
+    EXPECT_EQ(ReadBytes(target), saved);
+    EXPECT_EQ(sink.Questions.size(), 2u);
+    EXPECT_TRUE(sink.Messages.empty()) << sink.Messages.front();
 }

@@ -5,9 +5,7 @@
 // goes on (Busy clear, a normal edit and save work afterwards). Big inputs are made here.
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,6 +26,7 @@
 #include <thread>
 
 #include "FormFixture.h"
+#include "Immutable.h"
 #include "paramfile/Writer.h"
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"
@@ -50,35 +49,6 @@ void PutBytes(const std::string& path, const std::string& bytes) {
 bool IsRoot() {
     return geteuid() == 0;
 }
-
-// Sets or clears the immutable attribute (chattr +i / -i); false where the file system or the
-// user's rights do not allow it. Root ignores mode bits, but not this attribute.
-bool SetImmutable(const std::string& path, bool on) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) {
-        return false;
-    }
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return ok;
-}
-
-// Clears the immutable attribute again however the test ends, so the temporary folders can go.
-class ImmutableGuard {
-  public:
-    explicit ImmutableGuard(std::string path) : path_(std::move(path)) {}
-    ~ImmutableGuard() { SetImmutable(path_, false); }
-    ImmutableGuard(const ImmutableGuard&) = delete;
-    ImmutableGuard& operator=(const ImmutableGuard&) = delete;
-
-  private:
-    std::string path_;
-};
 
 // Should a reader ever open the named pipe and wait for a writer, this opens and closes the
 // writing end now and then, so the reader sees an empty input and the test fails instead of
@@ -125,14 +95,16 @@ class ProbeFileStore : public FileStore {
 };
 
 // Bytes that are no text: every byte value, NUL and byte 26 included, from a fixed generator.
-std::string BinaryBytes(std::size_t size) {
+// Without byte 26 (withEof false) every byte but 26 occurs.
+std::string BinaryBytes(std::size_t size, bool withEof = true) {
     std::string bytes;
     std::uint32_t x = 2463534242u;
     for (std::size_t i = 0; i < size; ++i) {
         x ^= x << 13;
         x ^= x >> 17;
         x ^= x << 5;
-        bytes.push_back(static_cast<char>(x & 0xFF));
+        const char b = static_cast<char>(x & 0xFF);
+        bytes.push_back(b == '\x1a' && !withEof ? '\x1b' : b);
     }
     return bytes;
 }
@@ -276,6 +248,21 @@ TEST_F(BadInput, FilesThatCannotBeOpenedLeaveTheOpenDocumentAsItWas) {
     fs::create_directory(dir + "folder.xml");
     ASSERT_EQ(mkfifo((dir + "pipe.xml").c_str(), 0600), 0);
     const PipeUnblocker unblocker(dir + "pipe.xml");
+    // Files the reader would damage at the next save: UTF-16 (written back undecodable) and
+    // text after a byte 26 (lost).
+    const std::string ascii = CrLf(
+        {"<?xml version=\"1.0\"?>", "<project>", "<Mass edit=\"yes\">0.82</Mass>", "</project>"});
+    std::string utf16le = "\xFF\xFE";
+    std::string utf16be;
+    for (const char c : ascii) {
+        utf16le += std::string{c, '\0'};
+        utf16be += std::string{'\0', c};
+    }
+    PutBytes(dir + "utf16le.xml", utf16le);
+    PutBytes(dir + "utf16be.xml", utf16be);
+    PutBytes(dir + "eof.xml", "<?xml version=\"1.0\"?>\r\n<project>\r\n\x1a\r\n" +
+                                  std::string(1, '\x1a') + "<Mass edit=\"yes\">0.82</Mass>\r\n");
+    PutBytes(dir + "binary.xml", BinaryBytes(4096));
 
     const struct {
         const char* file;
@@ -292,6 +279,17 @@ TEST_F(BadInput, FilesThatCannotBeOpenedLeaveTheOpenDocumentAsItWas) {
         // A pipe nobody writes into would hold the window up for ever.
         {"pipe.xml",
          "Datei kann nicht gelesen werden (keine gew\xF6hnliche Datei): " + dir + "pipe.xml"},
+        {"utf16le.xml",
+         "Die Datei ist in UTF-16 geschrieben und wird nicht ge\xF6"
+         "ffnet"},
+        {"utf16be.xml",
+         "Die Datei ist in UTF-16 geschrieben und wird nicht ge\xF6"
+         "ffnet"},
+        {"eof.xml",
+         "Die Datei enth\xE4lt in Zeile 3 nach einem Zeichen 26 (Strg+Z) weiteren "
+         "Text und wird nicht ge\xF6"
+         "ffnet"},
+        {"binary.xml", "nach einem Zeichen 26 (Strg+Z) weiteren Text"},
     };
     const std::vector<std::string> table = TableSnapshot();
     const std::string openFile = Form->OpenFileName();
@@ -308,6 +306,8 @@ TEST_F(BadInput, FilesThatCannotBeOpenedLeaveTheOpenDocumentAsItWas) {
         EXPECT_FALSE(Form->Busy());
     }
     EXPECT_EQ(FileBytes(dir + "rows800.xml"), CrLf(tooManyRows));
+    EXPECT_EQ(FileBytes(dir + "utf16le.xml"), utf16le);
+    EXPECT_FALSE(fs::exists(dir + "backup"));
     ExpectTheEditorGoesOn("0.9");
 }
 
@@ -332,12 +332,12 @@ TEST_F(BadInput, AFileWithoutReadPermissionIsRefused) {
     ExpectTheEditorGoesOn("0.9");
 }
 
-// A binary file is read as text like any other: its lines become rows, the tag checks report
-// the lines they cannot make sense of, and opening changes nothing on disk.
+// A binary file without a byte 26 is read as text like any other: its lines become rows, the
+// tag checks report the lines they cannot make sense of, and opening changes nothing on disk.
 TEST_F(BadInput, ABinaryFileOpensWithTagMessagesAndStaysUntouched) {
     StartAndOpenSample();
     const std::string file = WorkPath() + "binary.xml";
-    const std::string bytes = BinaryBytes(4096);
+    const std::string bytes = BinaryBytes(4096, false);
     PutBytes(file, bytes);
     OpenThroughButton(file);
     EXPECT_EQ(Form->OpenFileName(), file);
@@ -509,6 +509,8 @@ struct SaveObstacle {
     std::function<bool(const std::string& target)> apply;
     std::function<void(const std::string& target)> undo;
     Text reason;  // part of the message
+    // The backup copy cannot be made either: the user is asked and answers Yes.
+    bool noBackup = false;
 };
 
 // Raises a limit on the size of files this process writes, as a disk that is full.
@@ -563,10 +565,12 @@ TEST_F(BadInput, SavesThatCannotReachTheDiskKeepTheOldFileAndTheEdit) {
     };
     const SaveObstacle obstacles[] = {
         {"read-only file (immutable)", [](const std::string& t) { return SetImmutable(t, true); },
-         [](const std::string& t) { SetImmutable(t, false); }, "not writable"},
+         [](const std::string& t) { SetImmutable(t, false); },
+         "Die Datei ist schreibgesch\xFCtzt."},
         {"read-only folder (immutable)",
          [&](const std::string&) { return SetImmutable(folder, true); },
-         [&](const std::string&) { SetImmutable(folder, false); }, "Operation not permitted"},
+         [&](const std::string&) { SetImmutable(folder, false); },
+         "Keine Berechtigung, in diesem Ordner zu schreiben."},
         {"a folder in place of the file",
          [&](const std::string& t) {
              fs::rename(t, aside);
@@ -586,7 +590,8 @@ TEST_F(BadInput, SavesThatCannotReachTheDiskKeepTheOldFileAndTheEdit) {
              sizeLimit.emplace(1024);  // the file needs more than 3000 bytes
              return true;
          },
-         [&](const std::string&) { sizeLimit.reset(); }, "nur 1024 von "},
+         [&](const std::string&) { sizeLimit.reset(); },
+         "Auf dem Datentr\xE4ger ist kein Platz mehr.", true},
     };
 
     int typed = 1;
@@ -616,9 +621,19 @@ TEST_F(BadInput, SavesThatCannotReachTheDiskKeepTheOldFileAndTheEdit) {
             }
         }
         Dialogs.Messages.clear();
+        Dialogs.Questions.clear();
+        if (o.noBackup) {
+            Dialogs.Answers.push_back(true);
+        }
         ClickSave();
         o.undo(target);
 
+        ASSERT_EQ(Dialogs.Questions.size(), o.noBackup ? 1u : 0u);
+        if (o.noBackup) {
+            EXPECT_TRUE(StartsWith(Dialogs.Questions[0],
+                                   "Es konnte keine Sicherungskopie angelegt werden ("))
+                << Dialogs.Questions[0];
+        }
         ASSERT_EQ(Dialogs.Messages.size(), 1u);
         const Text& m = Dialogs.Messages[0];
         EXPECT_TRUE(StartsWith(m, "Datei konnte nicht gespeichert werden: " + target + "\r\n"))
@@ -672,9 +687,14 @@ TEST_F(BadInput, AFullFileSystemKeepsTheOldFileAndTheEdit) {
         }
     }
 
+    // No room for the backup copy either: asked first, and Yes tries the save all the same.
+    Dialogs.Answers.push_back(true);
     ClickSave();
+    ASSERT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_TRUE(Contains(Dialogs.Questions[0], "kein Platz mehr")) << Dialogs.Questions[0];
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_TRUE(Contains(Dialogs.Messages[0], "No space left on device")) << Dialogs.Messages[0];
+    EXPECT_TRUE(Contains(Dialogs.Messages[0], "Auf dem Datentr\xE4ger ist kein Platz mehr."))
+        << Dialogs.Messages[0];
     EXPECT_EQ(FileBytes(target), oldBytes);
     EXPECT_TRUE(Find<QToolButton>("save_it")->isEnabled());
     EXPECT_FALSE(form.Busy());

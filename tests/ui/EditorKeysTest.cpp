@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "FormFixture.h"
+#include "platform/Ttunit.h"
 
 using namespace kt;
 using namespace kt::test;
@@ -19,9 +20,9 @@ class EditorKeysFixture : public FormFixture {
     QLineEdit* edit3val1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
-    Form1& Open() {
+    Form1& Open(const std::vector<std::string>& extraArgs = {}) {
         CopyDocumentation();
-        Form1& form = StartOnSample();
+        Form1& form = StartOnSample(extraArgs);
         ListView1 = Find<QTreeView>("ListView1");
         edit1val = Find<QLineEdit>("edit1val");
         edit3val1 = Find<QLineEdit>("edit3val1");
@@ -196,6 +197,11 @@ TEST_F(EditorKeysFixture, CharactersOutsideWindows1252AreRefused) {
     ListView1->setFocus();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].rfind(refused, 0), 0u) << Dialogs.Messages[0];
+    // The character is named with its code point, which survives where it cannot.
+    EXPECT_TRUE(Contains(Dialogs.Messages[0], "? (U+4E2D)")) << Dialogs.Messages[0];
+    ASSERT_EQ(Dialogs.UnicodeMessages.size(), 1);
+    EXPECT_TRUE(Dialogs.UnicodeMessages[0].contains(han + " (U+4E2D)"))
+        << Dialogs.UnicodeMessages[0].toStdString();
     EXPECT_EQ(form.ListRows().GetRowSource(name), nameSource);
     EXPECT_EQ(form.ListRows().At(name).Value(), "Falke 450");
     EXPECT_FALSE(save_it->isEnabled());
@@ -220,6 +226,25 @@ TEST_F(EditorKeysFixture, CharactersOutsideWindows1252AreRefused) {
     EXPECT_EQ(Dialogs.Messages[0].rfind(refused, 0), 0u);
     EXPECT_EQ(form.ListRows().GetRowSource(description), descriptionSource);
     EXPECT_FALSE(save_it->isEnabled());
+}
+
+// In English, with a character beyond the 16-bit range (one character, two UTF-16 units).
+TEST_F(EditorKeysFixture, RefusedCharactersAreNamedInTheInterfaceLanguage) {
+    Form1& form = Open({"en"});
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const int name = RowOf("ModelName");
+    const Text nameSource = form.ListRows().GetRowSource(name);
+    SelectSingle("ModelName", "Falke 450");
+    edit1val->setFocus();
+    edit1val->end(false);
+    edit1val->insert(smile + QChar(0x03A9) + smile);
+    Dialogs.Messages.clear();
+    ListView1->setFocus();
+    EXPECT_EQ(
+        Dialogs.UnicodeMessages,
+        QStringList{"These characters cannot be saved in the file (Windows-1252): " + smile +
+                    " (U+1F600), " + QChar(0x03A9) + " (U+03A9)\r\nThe value was not taken over."});
+    EXPECT_EQ(form.ListRows().GetRowSource(name), nameSource);
 }
 
 TEST_F(EditorKeysFixture, MinusAndPointAreJudgedByTheTextThatTypingLeaves) {

@@ -13,15 +13,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Form1.h"
 #include "platform/ProgramStarter.h"
+#include "platform/StdFileStore.h"
 #include "platform/qt/DialogService.h"
-#include "platform/qt/QtFileStore.h"
 #include "platform/qt/Win1252.h"
 
 namespace kt::test {
@@ -56,7 +58,7 @@ class FormFixture : public ::testing::Test {
     QTemporaryDir ModelDir;
     ScriptedDialogService Dialogs;
     RecordingProgramStarter Starter;
-    QtFileStore Files;
+    StdFileStore Files;
     std::unique_ptr<Form1> Form;
 
     std::string ProgramFolder() const { return PathFromQString(ProgramDir.path() + "/"); }
@@ -146,20 +148,20 @@ class FormFixture : public ::testing::Test {
 
     void WriteIni(const std::string& bytes) { WriteBytes(IniPath(), bytes); }
 
+    // Byte for byte, and by the path's own bytes (a name need not be valid UTF-8).
     static std::string ReadBytes(const std::string& path) {
-        QFile f(PathToQString(path));
-        if (!f.open(QIODevice::ReadOnly)) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
             ADD_FAILURE() << "cannot read " << path;
             return {};
         }
-        const QByteArray b = f.readAll();
-        return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     static void WriteBytes(const std::string& path, const std::string& bytes) {
-        QFile f(PathToQString(path));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path;
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        ASSERT_TRUE(out) << path;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
     // The texts of a list's rows: caption, value, row mark (and the source position in

@@ -4,14 +4,23 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <array>
 
 #include "platform/qt/Win1252.h"
 
 namespace kt {
 
+void DialogService::ShowUnicodeMessage(const QString& message) {
+    ShowMessage(FromQStringLossy(message));
+}
+
 void QtDialogService::ShowMessage(const Text& message) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), ToQString(message),
-                    QMessageBox::Ok, parent_);
+    ShowUnicodeMessage(ToQString(message));
+}
+
+void QtDialogService::ShowUnicodeMessage(const QString& message) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), message, QMessageBox::Ok,
+                    parent_);
     box.exec();
 }
 
@@ -21,23 +30,63 @@ bool QtDialogService::AskQuestion(const Text& question) {
     return box.exec() == QMessageBox::Yes;
 }
 
-SaveChoice QtDialogService::AskSaveChanges(const Text& question, bool germanUi) {
+namespace {
+
+struct Button {
+    QString Text;
+    QMessageBox::ButtonRole Role;
+};
+
+// Asks question in a warning box with the three buttons; the index of the one clicked (of
+// escape when the box is closed otherwise).
+int AskWithButtons(QWidget* parent, const Text& question, const std::array<Button, 3>& buttons,
+                   int defaultButton, int escape) {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), ToQString(question),
-                    QMessageBox::NoButton, parent_);
-    QPushButton* save = box.addButton(
-        germanUi ? QStringLiteral("Speichern") : QStringLiteral("Save"), QMessageBox::AcceptRole);
-    QPushButton* discard =
-        box.addButton(germanUi ? QStringLiteral("Verwerfen") : QStringLiteral("Discard"),
-                      QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(
-        germanUi ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == save) {
-        return SaveChoice::Save;
+                    QMessageBox::NoButton, parent);
+    std::array<QPushButton*, 3> added{};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        added[i] = box.addButton(buttons[i].Text, buttons[i].Role);
     }
-    return box.clickedButton() == discard ? SaveChoice::Discard : SaveChoice::Cancel;
+    box.setDefaultButton(added[static_cast<std::size_t>(defaultButton)]);
+    box.setEscapeButton(added[static_cast<std::size_t>(escape)]);
+    box.exec();
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        if (box.clickedButton() == added[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return escape;
+}
+
+}  // namespace
+
+SaveChoice QtDialogService::AskSaveChanges(const Text& question, bool germanUi) {
+    const int choice =
+        AskWithButtons(parent_, question,
+                       {Button{germanUi ? QStringLiteral("Speichern") : QStringLiteral("Save"),
+                               QMessageBox::AcceptRole},
+                        Button{germanUi ? QStringLiteral("Verwerfen") : QStringLiteral("Discard"),
+                               QMessageBox::DestructiveRole},
+                        Button{germanUi ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"),
+                               QMessageBox::RejectRole}},
+                       0, 2);
+    return choice == 0 ? SaveChoice::Save : choice == 1 ? SaveChoice::Discard : SaveChoice::Cancel;
+}
+
+DiskChoice QtDialogService::AskDiskChange(const Text& question, bool germanUi) {
+    // Nothing is lost by a stray Enter: the safe answer is the default.
+    const int choice = AskWithButtons(
+        parent_, question,
+        {Button{germanUi ? QStringLiteral("\u00DCberschreiben") : QStringLiteral("Overwrite"),
+                QMessageBox::DestructiveRole},
+         Button{germanUi ? QStringLiteral("Neu laden") : QStringLiteral("Reload"),
+                QMessageBox::ResetRole},
+         Button{germanUi ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"),
+                QMessageBox::RejectRole}},
+        2, 2);
+    return choice == 0   ? DiskChoice::Overwrite
+           : choice == 1 ? DiskChoice::Reload
+                         : DiskChoice::Cancel;
 }
 
 std::optional<QString> QtDialogService::OpenFile(const QString& title, const QString& filter,
@@ -55,36 +104,46 @@ std::optional<QString> QtDialogService::OpenFile(const QString& title, const QSt
     return chosen;
 }
 
+namespace {
+
+// The next scripted answer, taken from the script; otherwise when the script is empty.
+template <class Answer>
+Answer NextAnswer(std::deque<Answer>& script, Answer otherwise) {
+    if (script.empty()) {
+        return otherwise;
+    }
+    const Answer answer = script.front();
+    script.pop_front();
+    return answer;
+}
+
+}  // namespace
+
 bool ScriptedDialogService::AskQuestion(const Text& question) {
     Questions.push_back(question);
-    if (Answers.empty()) {
-        return false;
-    }
-    const bool answer = Answers.front();
-    Answers.pop_front();
-    return answer;
+    return NextAnswer(Answers, false);
 }
 
 SaveChoice ScriptedDialogService::AskSaveChanges(const Text& question, bool) {
     SaveQuestions.push_back(question);
-    if (SaveChoices.empty()) {
-        return SaveChoice::Cancel;
-    }
-    const SaveChoice choice = SaveChoices.front();
-    SaveChoices.pop_front();
-    return choice;
+    return NextAnswer(SaveChoices, SaveChoice::Cancel);
+}
+
+DiskChoice ScriptedDialogService::AskDiskChange(const Text& question, bool) {
+    DiskQuestions.push_back(question);
+    return NextAnswer(DiskChoices, DiskChoice::Cancel);
+}
+
+void ScriptedDialogService::ShowUnicodeMessage(const QString& message) {
+    UnicodeMessages.append(message);
+    Messages.push_back(FromQStringLossy(message));
 }
 
 std::optional<QString> ScriptedDialogService::OpenFile(const QString& title, const QString& filter,
                                                        const QString&) {
     FileDialogTitles.append(title);
     FileDialogFilters.append(filter);
-    if (FileNames.empty()) {
-        return std::nullopt;
-    }
-    std::optional<QString> name = FileNames.front();
-    FileNames.pop_front();
-    return name;
+    return NextAnswer(FileNames, std::optional<QString>());
 }
 
 }  // namespace kt

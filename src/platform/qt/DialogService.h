@@ -15,11 +15,21 @@ namespace kt {
 // The answers to the question about unsaved changes.
 enum class SaveChoice { Save, Discard, Cancel };
 
+// The answers to the question about a file that another program changed.
+enum class DiskChoice { Overwrite, Reload, Cancel };
+
 class DialogService : public MessageSink {
   public:
     // Asks whether to save changes before they would be lost, with the buttons Save, Discard
     // and Cancel in the interface language (German when germanUi). Closing the box cancels.
     virtual SaveChoice AskSaveChanges(const Text& question, bool germanUi) = 0;
+    // Asks what to do with a file that another program changed before the document is saved
+    // over it, with the buttons Overwrite, Reload and Cancel in the interface language.
+    // Closing the box cancels.
+    virtual DiskChoice AskDiskChange(const Text& question, bool germanUi) = 0;
+    // Shows a message whose text may hold characters that Windows-1252 cannot; by default
+    // those become "?" (the message should name them in a form that survives).
+    virtual void ShowUnicodeMessage(const QString& message);
     // Shows an open-file dialog; none when cancelled. filter is "Description|*.xml".
     virtual std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                             const QString& preset) = 0;
@@ -33,6 +43,8 @@ class QtDialogService : public DialogService {
     void ShowMessage(const Text& message) override;
     bool AskQuestion(const Text& question) override;
     SaveChoice AskSaveChanges(const Text& question, bool germanUi) override;
+    DiskChoice AskDiskChange(const Text& question, bool germanUi) override;
+    void ShowUnicodeMessage(const QString& message) override;
     std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
 
@@ -47,12 +59,19 @@ class ScriptedDialogService : public DialogService {
     bool AskQuestion(const Text& question) override;
     // Answers from SaveChoices; Cancel when the script is empty.
     SaveChoice AskSaveChanges(const Text& question, bool germanUi) override;
+    // Answers from DiskChoices; Cancel when the script is empty.
+    DiskChoice AskDiskChange(const Text& question, bool germanUi) override;
+    // Recorded whole in UnicodeMessages, and in Messages as Windows-1252 with "?".
+    void ShowUnicodeMessage(const QString& message) override;
     std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
 
     std::deque<bool> Answers;            // next answers to questions
     std::deque<SaveChoice> SaveChoices;  // next answers to AskSaveChanges
     std::vector<Text> SaveQuestions;
+    std::deque<DiskChoice> DiskChoices;  // next answers to AskDiskChange
+    std::vector<Text> DiskQuestions;
+    QStringList UnicodeMessages;
     std::deque<std::optional<QString>> FileNames;  // next open-file results (none = cancel)
     std::vector<Text> Messages;
     std::vector<Text> Questions;

@@ -1,6 +1,8 @@
 #include "platform/qt/Win1252.h"
 
 #include <QFile>
+#include <QList>
+#include <QStringList>
 
 #include "platform/Utf8.h"
 
@@ -49,13 +51,24 @@ std::string FromQStringLossy(const QString& text) {
 }
 
 QString UnencodableCharacters(const QString& text) {
-    QString bad;
-    for (QChar c : text) {
-        if (!Encode(c.unicode()) && !bad.contains(c)) {
+    QList<char32_t> bad;
+    for (const char32_t c : text.toUcs4()) {
+        const bool encodable = c <= 0xFFFF && Encode(static_cast<char16_t>(c)).has_value();
+        if (!encodable && !bad.contains(c)) {
             bad.append(c);
         }
     }
-    return bad;
+    return QString::fromUcs4(bad.constData(), bad.size());
+}
+
+QString NamedCharacters(const QString& text) {
+    QStringList named;
+    for (const char32_t c : text.toUcs4()) {
+        const QString code =
+            QStringLiteral("%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+        named.append(QString::fromUcs4(&c, 1) + QStringLiteral(" (U+") + code + QLatin1Char(')'));
+    }
+    return named.join(QStringLiteral(", "));
 }
 
 QString PathToQString(const std::string& path) {

@@ -19,6 +19,10 @@ std::string FromQStringLossy(const QString& text);
 // The characters of text that Windows-1252 cannot hold, each once, in order.
 QString UnencodableCharacters(const QString& text);
 
+// Each character of text followed by its code point, e.g. "\u4E2D (U+4E2D), \u03A9 (U+03A9)", so
+// that a reader can tell them even where the character itself cannot be shown.
+QString NamedCharacters(const QString& text);
+
 // File paths: native 8-bit file-system bytes <-> QString.
 QString PathToQString(const std::string& path);
 std::string PathFromQString(const QString& path);
