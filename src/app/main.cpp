@@ -39,6 +39,9 @@ class UnattendedDialogs : public kt::DialogService {
     std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 
   private:
     kt::BatchSink sink_{std::cerr};
@@ -57,6 +60,7 @@ int Screenshot(QApplication& app, const kt::CommandLine& command) {
     options.Dialogs = &dialogs;
     options.Starter = &starter;
     options.Files = &files;
+    options.KeepRecentFiles = false;  // a picture changes no settings
     kt::Form1 form(options);
     form.show();
     QElapsedTimer clock;

@@ -133,6 +133,28 @@ Document::SaveOutcome Document::Save(bool makeBackup, FileStore& files,
     return outcome;
 }
 
+Document::SaveOutcome Document::SaveAs(const std::string& path, FileStore& files,
+                                       const OpenSettings& settings, MessageSink& sink) {
+    SaveOutcome outcome;
+    const bool replacesAFile = files.Exists(path);
+    const SaveResult result =
+        SaveDocument(rows_, path, replacesAFile, timeOfDay_ ? timeOfDay_() : Text(), files, sink);
+    if (!result.Written) {
+        return outcome;
+    }
+    const OpenPathParts parts = SplitOpenPath(path);
+    path_ = path;
+    paramFileName_ = parts.FileName;
+    paramFilePath_ = parts.FolderPath;
+    outcome.Written = true;
+    MarkClean();
+    if (result.FacesConverted) {
+        Open(path_, settings, sink);
+        outcome.Reopened = true;
+    }
+    return outcome;
+}
+
 RowState Document::StateOf(std::size_t pos) const {
     return StateFrom(rows_.At(pos), rows_.GetRowSource(pos));
 }

@@ -107,6 +107,13 @@ class Document {
     // changes unsaved. Messages go to sink. Raises what opening again raises.
     SaveOutcome Save(bool makeBackup, FileStore& files, const OpenSettings& settings,
                      MessageSink& sink);
+    // Writes the whole document to path and goes on there: FilePath, ParamFilePath and
+    // ParamFileName follow the new name, and the state written is the clean one (the history
+    // stays). A file already at path is replaced like a saved one, after its backup copy; a
+    // new name needs none. When the write fails the document stays with its old file and its
+    // changes. After a faces conversion the new file is opened again, as Save does.
+    SaveOutcome SaveAs(const std::string& path, FileStore& files, const OpenSettings& settings,
+                       MessageSink& sink);
 
     // --- changes ---
     // Sets row pos to after (texts, check box, source) as one change of the given kind.

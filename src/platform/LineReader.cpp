@@ -66,4 +66,24 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty()) {
+        return path;
+    }
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    if (ec) {
+        return path;
+    }
+    // "." steps go; ".." steps stay, since a step back from a link leads elsewhere than its
+    // name says.
+    std::filesystem::path clean;
+    for (const std::filesystem::path& part : whole) {
+        if (part != ".") {
+            clean /= part;
+        }
+    }
+    return clean.string();
+}
+
 }  // namespace kt

@@ -40,19 +40,38 @@ SaveChoice QtDialogService::AskSaveChanges(const Text& question, bool germanUi) 
     return box.clickedButton() == discard ? SaveChoice::Discard : SaveChoice::Cancel;
 }
 
+namespace {
+
+// "Description|pattern" as the designed dialog filter; Qt wants "Description (pattern)".
+QString QtFilter(const QString& filter) {
+    const int bar = filter.indexOf('|');
+    return bar < 0 ? filter : filter.left(bar) + " (" + filter.mid(bar + 1) + ")";
+}
+
+}  // namespace
+
 std::optional<QString> QtDialogService::OpenFile(const QString& title, const QString& filter,
                                                  const QString& preset) {
-    // "Description|pattern" as the designed dialog filter; Qt wants "Description (pattern)".
-    QString qtFilter = filter;
-    const int bar = filter.indexOf('|');
-    if (bar >= 0) {
-        qtFilter = filter.left(bar) + " (" + filter.mid(bar + 1) + ")";
-    }
-    const QString chosen = QFileDialog::getOpenFileName(parent_, title, preset, qtFilter);
+    const QString chosen = QFileDialog::getOpenFileName(parent_, title, preset, QtFilter(filter));
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
     return chosen;
+}
+
+std::optional<QString> QtDialogService::SaveFile(const QString& title, const QString& filter,
+                                                 const QString& preset) {
+    QFileDialog dialog(parent_, title, preset, QtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    if (!preset.isEmpty()) {
+        dialog.selectFile(preset);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 bool ScriptedDialogService::AskQuestion(const Text& question) {
@@ -84,6 +103,17 @@ std::optional<QString> ScriptedDialogService::OpenFile(const QString& title, con
     }
     std::optional<QString> name = FileNames.front();
     FileNames.pop_front();
+    return name;
+}
+
+std::optional<QString> ScriptedDialogService::SaveFile(const QString&, const QString&,
+                                                       const QString& preset) {
+    SaveDialogPresets.append(preset);
+    if (SaveFileNames.empty()) {
+        return std::nullopt;
+    }
+    std::optional<QString> name = SaveFileNames.front();
+    SaveFileNames.pop_front();
     return name;
 }
 
