@@ -121,6 +121,10 @@ class Form1 : public QWidget {
     // Runs a handler inside the event guard.
     void Guarded(const std::function<void()>& handler);
 
+  signals:
+    // The editor area has been filled for a row for the first time (see EditorFilledOnce).
+    void EditorFilled();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
