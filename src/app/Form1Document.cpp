@@ -72,8 +72,8 @@ void Form1::open_itClick(bool withDialog) {
 
 void Form1::OpenDocument(const std::string& path, bool report) {
     doc_.Open(path, Settings(), *dialogs_);
-    ShowOpenedDocument(report);
     RememberRecentFile(doc_.FilePath());
+    ShowOpenedDocument(report);
 }
 
 void Form1::ShowOpenedDocument(bool report) {

@@ -42,14 +42,19 @@ void Form1::BuildFileCommands() {
     connect(SaveAsAction, &QAction::triggered, this,
             [this] { Guarded([this] { save_asClick(); }); });
 
-    // The button itself still opens the dialog; its arrow shows the files opened last.
+    // A click on the button still opens the dialog; holding it down or a right click shows the
+    // files opened last, as a browser's back button shows its history. The picture keeps its
+    // size: only a small arrow in the button's corner shows that there is a menu.
     RecentMenu = new QMenu(this);
     RecentMenu->setObjectName("RecentMenu");
     RecentMenu->setToolTipsVisible(true);
     connect(RecentMenu, &QMenu::aboutToShow, this,
             [this] { Guarded([this] { FillRecentMenu(); }); });
     open_it->setMenu(RecentMenu);
-    open_it->setPopupMode(QToolButton::MenuButtonPopup);
+    open_it->setPopupMode(QToolButton::DelayedPopup);
+    open_it->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(open_it, &QToolButton::customContextMenuRequested, this,
+            [this](const QPoint& at) { RecentMenu->popup(open_it->mapToGlobal(at)); });
 
     setAcceptDrops(true);
     auto* drops = new FileDropFilter(

@@ -3,6 +3,7 @@
 // and the first row's editor right after an open.
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -127,8 +128,6 @@ class FileCommands : public FormFixture {
 TEST_F(FileCommands, TheOpenButtonsMenuListsTheFilesOpenedLast) {
     Form1& form = StartEmpty();
     const std::string small = WriteSmall();
-    // The button itself still opens the dialog.
-    EXPECT_EQ(open_it->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_EQ(MenuTexts(), (QStringList{"Keine zuletzt ge\u00F6ffneten Dateien (off)", "---",
                                         "Speichern unter \u2026 (off)"}));
     OpenWithDialog(SamplePath());
@@ -171,6 +170,12 @@ TEST_F(FileCommands, TheOpenButtonsMenuListsTheFilesOpenedLast) {
     EXPECT_EQ(again.RecentFiles(), std::vector<std::string>{SamplePath()});
     ChooseRecent(1);
     EXPECT_EQ(again.Doc().FilePath(), SamplePath());
+
+    // A click on the button opens the dialog (above); a right click shows the menu.
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, open_it->rect().center());
+    QApplication::sendEvent(open_it, &rightClick);
+    EXPECT_TRUE(WaitFor([&] { return open_it->menu()->isVisible(); }));
+    open_it->menu()->hide();
 }
 
 TEST_F(FileCommands, AnOldSettingsFileKeepsWorkingAndGetsTheListBesideItsKeys) {
