@@ -42,6 +42,16 @@ SaveChoice QtDialogService::AskSaveChanges(const Text& question, bool germanUi) 
 
 namespace {
 
+// The next scripted file name; a cancelled dialog when the script is empty.
+std::optional<QString> NextFileName(std::deque<std::optional<QString>>& script) {
+    if (script.empty()) {
+        return std::nullopt;
+    }
+    std::optional<QString> name = script.front();
+    script.pop_front();
+    return name;
+}
+
 // "Description|pattern" as the designed dialog filter; Qt wants "Description (pattern)".
 QString QtFilter(const QString& filter) {
     const int bar = filter.indexOf('|');
@@ -98,23 +108,13 @@ std::optional<QString> ScriptedDialogService::OpenFile(const QString& title, con
                                                        const QString&) {
     FileDialogTitles.append(title);
     FileDialogFilters.append(filter);
-    if (FileNames.empty()) {
-        return std::nullopt;
-    }
-    std::optional<QString> name = FileNames.front();
-    FileNames.pop_front();
-    return name;
+    return NextFileName(FileNames);
 }
 
 std::optional<QString> ScriptedDialogService::SaveFile(const QString&, const QString&,
                                                        const QString& preset) {
     SaveDialogPresets.append(preset);
-    if (SaveFileNames.empty()) {
-        return std::nullopt;
-    }
-    std::optional<QString> name = SaveFileNames.front();
-    SaveFileNames.pop_front();
-    return name;
+    return NextFileName(SaveFileNames);
 }
 
 }  // namespace kt
