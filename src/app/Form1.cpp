@@ -119,13 +119,15 @@ Form1::Form1(const Options& options)
       files_(options.Files),
       args_(options.Args),
       programFolder_(options.ProgramFolder),
-      doc_(options.TimeOfDay ? options.TimeOfDay : TimeOfDaySource(LocaleTimeOfDay)) {
+      doc_(options.TimeOfDay ? options.TimeOfDay : TimeOfDaySource(LocaleTimeOfDay)),
+      keepRecentFiles_(options.KeepRecentFiles) {
     setObjectName("Form1");
     setWindowTitle("Kovan Tavi");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(kDesignedWidth, kDesignedHeight);
     BuildComponents();
+    BuildFileCommands();
     // One filter on the application sees every event of every component once (key preview,
     // the fields' keys and exits, the list keys, the pane's resize); a second filter on a
     // component would handle its events twice.
@@ -476,6 +478,7 @@ void Form1::ApplyLanguageTexts() {
     Ordner1->setText(ToQString(t.Folder));
     ReloadButton->setText(germanUi_ ? QStringLiteral("Neu laden") : QStringLiteral("Reload"));
     StatusClose->setToolTip(germanUi_ ? QStringLiteral("Ausblenden") : QStringLiteral("Hide"));
+    ApplyFileCommandTexts();
     const Text prompt = SearchPromptEntry(germanUi_);
     const Text stop = SearchStopEntry(germanUi_);
     const bool showsPrompt = Suchen->currentText() == Suchen->itemText(0);
@@ -571,6 +574,9 @@ void Form1::FormActivate() {
         // Settings that cannot be written are reported; the file the user found opens anyway.
         Guarded([&] { appIni_->WriteString("Kovan", "ModelPath", ModelFolderOf(openFileName_)); });
     }
+    // A name relative to the current folder is kept as the whole path: the file's folder is
+    // where its material files and backups are, and the settings remember the file by it.
+    openFileName_ = AbsolutePath(openFileName_);
     open_it->hide();
     open_itClick(false);
 }

@@ -52,6 +52,8 @@ class Form1 : public QWidget {
         ProgramStarter* Starter = nullptr;
         FileStore* Files = nullptr;
         TimeOfDaySource TimeOfDay;  // the backup's time stamp; the locale's time when empty
+        // False: the run leaves the recent files in the settings alone (a screenshot).
+        bool KeepRecentFiles = true;
     };
     explicit Form1(const Options& options);
     ~Form1() override;
@@ -85,6 +87,15 @@ class Form1 : public QWidget {
     void show_editorClick();
     void de_enClick();
     void InfoClick();
+    // --- file commands besides open and save (Form1Files.cpp) ---
+    // Opens path as the open command does, after the question about unsaved changes.
+    void OpenReplacing(const std::string& path);
+    // A file chosen from the open button's menu: opened, or taken off the list when it is gone.
+    void RecentFileClick(const std::string& path);
+    // Save as: the document written in full to a file the user names, and continued there.
+    void save_asClick();
+    // The files on the open button's menu, newest first.
+    std::vector<std::string> RecentFiles() const;
     void edit1valExit();
     void edit3val1Exit();
     void Memo1Exit();
@@ -120,6 +131,10 @@ class Form1 : public QWidget {
     // Runs a handler inside the event guard.
     void Guarded(const std::function<void()>& handler);
 
+  signals:
+    // The editor area has been filled for a row for the first time (see EditorFilledOnce).
+    void EditorFilled();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -130,6 +145,13 @@ class Form1 : public QWidget {
     void BuildEditorPanels();
     void ApplyLanguageTexts();
     void LoadDocumentationFiles();
+    void BuildFileCommands();
+    void ApplyFileCommandTexts();
+    void FillRecentMenu();
+    // Puts path first on the recent-files list (unless this run keeps none).
+    void RememberRecentFile(const std::string& path);
+    // The window's caption names the open file.
+    void ShowFileName();
     void ReadSettings();
     // The check box of a row changed by a click or a selection: the check-box rule decides.
     void ApplyCheckBoxRule(ViewKind view, std::size_t row, std::optional<bool> clicked);
@@ -234,6 +256,8 @@ class Form1 : public QWidget {
     QToolButton* StatusClose = nullptr;
     QFileSystemWatcher* DiskWatcher = nullptr;
     QTimer* DiskTimer = nullptr;
+    QMenu* RecentMenu = nullptr;  // the open button's menu: recent files and save as
+    QAction* SaveAsAction = nullptr;
 
     RowTableModel* listModel_ = nullptr;
     RowTableModel* filterModel_ = nullptr;
@@ -262,6 +286,7 @@ class Form1 : public QWidget {
     bool editorFilledOnce_ = false;
     bool statusAboutDisk_ = false;  // the status line holds only while the file differs
     bool reloadFailed_ = false;     // the file changed on disk could not be read again
+    bool keepRecentFiles_ = true;
     Text filterText_;
     QString baseCaption_;
     Text modelPath_;

@@ -64,27 +64,16 @@ QString HistoryTip(const HistoryEntry* entry, bool undo, bool germanUi) {
 
 void Form1::open_itClick(bool withDialog) {
     StorePendingValue();
-    const std::string previousFileName = openFileName_;
+    std::string path = openFileName_;
     if (withDialog) {
         const std::optional<QString> chosen = dialogs_->OpenFile(
             QString(), "Modellparameterdatei|*.xml", PathToQString(openFileName_));
         if (!chosen) {
             return;
         }
-        openFileName_ = PathFromQString(*chosen);
+        path = PathFromQString(*chosen);
     }
-    if (!MayReplaceDocument()) {
-        openFileName_ = previousFileName;
-        return;
-    }
-    try {
-        OpenDocument(openFileName_);
-    } catch (...) {
-        // A file that cannot be read leaves the window describing the document it had, under
-        // that document's file name.
-        openFileName_ = previousFileName;
-        throw;
-    }
+    OpenReplacing(path);
 }
 
 void Form1::OpenDocument(const std::string& path, bool report) {
@@ -92,6 +81,7 @@ void Form1::OpenDocument(const std::string& path, bool report) {
     reloadFailed_ = false;
     HideStatus();
     WatchOpenFile();
+    RememberRecentFile(doc_.FilePath());
     ShowOpenedDocument(report);
 }
 
@@ -109,9 +99,7 @@ void Form1::ShowOpenedDocument(bool report) {
     {
         BusyScope busy(busy_);
         FilterBox->setCurrentIndex(0);
-        const Text& name = doc_.ParamFileName();
-        const Text shown = name.size() > 4 ? name.substr(0, name.size() - 4) : Text();
-        setWindowTitle(baseCaption_ + "  ..." + PathToQString(shown) + "...[*]");
+        ShowFileName();
         // The model holds the document's rows: a reset tells the views that they changed.
         busy.BeginReset(*listModel_);
         busy.EndModelChange();
@@ -127,6 +115,8 @@ void Form1::ShowOpenedDocument(bool report) {
 
     if (doc_.Rows().Count() > 0) {
         SelectRow(ListView1, 0);
+        // The first row's editor is filled at once; Timer1 waits only after the user's moves.
+        Timer1Timer();
     }
     new_element->show();
     Suchen->show();
@@ -136,6 +126,12 @@ void Form1::ShowOpenedDocument(bool report) {
     if (!text.empty()) {
         dialogs_->ShowMessage(text);
     }
+}
+
+void Form1::ShowFileName() {
+    const Text& name = doc_.ParamFileName();
+    const Text shown = name.size() > 4 ? name.substr(0, name.size() - 4) : Text();
+    setWindowTitle(baseCaption_ + "  ..." + PathToQString(shown) + "...[*]");
 }
 
 bool Form1::MayReplaceDocument() {
@@ -448,6 +444,7 @@ void Form1::ShowHistoryStep(const HistoryStep& step) {
 void Form1::UpdateDocumentState() {
     const bool unsaved = doc_.IsOpen() && doc_.Unsaved();
     save_it->setEnabled(unsaved);
+    SaveAsAction->setEnabled(doc_.IsOpen());
     setWindowModified(unsaved);
     UndoAction->setEnabled(doc_.CanUndo());
     RedoAction->setEnabled(doc_.CanRedo());

@@ -172,7 +172,10 @@ void Form1::Timer1Timer() {
     editor_.EditedRow = editor_.SelectedRow;
     editor_.EditorValue = plan.EditorValue;
     ApplyPlan(plan);
-    editorFilledOnce_ = true;
+    if (!editorFilledOnce_) {
+        editorFilledOnce_ = true;
+        emit EditorFilled();
+    }
 }
 
 void Form1::ApplyPlan(const EditorPlan& plan) {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
 #include <iostream>
@@ -43,6 +42,9 @@ class UnattendedDialogs : public kt::DialogService {
     std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 
   private:
     kt::BatchSink sink_{std::cerr};
@@ -61,24 +63,27 @@ int Screenshot(QApplication& app, const kt::CommandLine& command) {
     options.Dialogs = &dialogs;
     options.Starter = &starter;
     options.Files = &files;
+    options.KeepRecentFiles = false;  // a picture changes no settings
     kt::Form1 form(options);
     form.show();
-    QElapsedTimer clock;
-    clock.start();
-    const bool withFile = !command.Operands.empty();
     int status = 1;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        const bool ready = withFile ? form.EditorFilledOnce() : clock.elapsed() > 300;
-        if (ready || clock.elapsed() > 10000) {
-            poll.stop();
-            status = form.grab().save(png) && (ready || !withFile) ? 0 : 1;
+    bool taken = false;
+    const auto take = [&](bool ready) {
+        if (!taken) {
+            taken = true;
+            status = form.grab().save(png) && ready ? 0 : 1;
             app.exit(status);
         }
-    });
-    // Fine enough that the picture follows the editor fill by a few milliseconds: start-up
-    // is timed with this mode, and a coarser poll would add up to its interval to every run.
-    poll.start(10);
+    };
+    if (command.Operands.empty()) {
+        QTimer::singleShot(300, &app, [&] { take(true); });
+    } else {
+        // Pictured as soon as the first row's editor is filled, once the events posted until
+        // then are handled: start-up is timed with this mode, so nothing waits longer.
+        QObject::connect(&form, &kt::Form1::EditorFilled, &app,
+                         [&] { QTimer::singleShot(0, &app, [&] { take(true); }); });
+        QTimer::singleShot(10000, &app, [&] { take(false); });
+    }
     app.exec();
     return status;
 }

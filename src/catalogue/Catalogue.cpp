@@ -53,24 +53,31 @@ void CleanLatexLine(Text& line, bool& wordLine, Text& format) {
     ReplaceAll(line, "}", "");
     ReplaceAll(line, "{", "");
 
-    ReplaceAll(line, "\"s", "\xDF");
-    ReplaceAll(line, "\"a", "\xE4");
-    ReplaceAll(line, "\"o", "\xF6");
-    ReplaceAll(line, "\"u", "\xFC");
-    ReplaceAll(line, "\"A", "\xC4");
-    ReplaceAll(line, "\"O", "\xD6");
-    ReplaceAll(line, "\"U", "\xDC");
+    // Each group of rules below starts with one character: a line without it skips the group
+    // (most lines hold no umlaut shorthand, no macro and no formula).
+    if (line.find('"') != Text::npos) {
+        ReplaceAll(line, "\"s", "\xDF");
+        ReplaceAll(line, "\"a", "\xE4");
+        ReplaceAll(line, "\"o", "\xF6");
+        ReplaceAll(line, "\"u", "\xFC");
+        ReplaceAll(line, "\"A", "\xC4");
+        ReplaceAll(line, "\"O", "\xD6");
+        ReplaceAll(line, "\"U", "\xDC");
+    }
 
-    ReplaceFirst(line, "\\texttt", "");
+    if (line.find('\\') != Text::npos) {
+        ReplaceFirst(line, "\\texttt", "");
+        ReplaceAll(line, "\\glqq\\", "\"");
+        ReplaceAll(line, "\\glqq ", "\"");
+        ReplaceAll(line, "\\glqq", "\"");
+        ReplaceAll(line, "\\verb", "\"");
+    }
 
-    ReplaceAll(line, "\\glqq\\", "\"");
-    ReplaceAll(line, "\\glqq ", "\"");
-    ReplaceAll(line, "\\glqq", "\"");
-    ReplaceAll(line, "\\verb", "\"");
-
-    ReplaceAll(line, "$", "");
-    ReplaceAll(line, "^2", "\xB2");
-    ReplaceAll(line, "^3", "\xB3");
+    if (line.find('$') != Text::npos || line.find('^') != Text::npos) {
+        ReplaceAll(line, "$", "");
+        ReplaceAll(line, "^2", "\xB2");
+        ReplaceAll(line, "^3", "\xB3");
+    }
 
     if (line == "\\begindescription") {
         line.clear();

@@ -169,6 +169,37 @@ Text Document::DiskChangedQuestion(bool germanUi) const {
                           "Overwrite it anyway?";
 }
 
+Document::SaveOutcome Document::SaveAs(const std::string& path, FileStore& files,
+                                       const OpenSettings& settings, MessageSink& sink) {
+    // A new name needs no backup; a file that the new one replaces gets its copy as a save
+    // gives it.
+    const bool replacesAFile = files.Exists(path);
+    const SaveResult result =
+        SaveDocument(rows_, path, replacesAFile, timeOfDay_ ? timeOfDay_() : Text(), files, sink,
+                     settings.GermanUi);
+    if (!result.Written) {
+        return SaveOutcome{};
+    }
+    const OpenPathParts parts = SplitOpenPath(path);
+    path_ = path;
+    paramFileName_ = parts.FileName;
+    paramFilePath_ = parts.FolderPath;
+    return Written(result, settings, sink);
+}
+
+Document::SaveOutcome Document::Written(const SaveResult& result, const OpenSettings& settings,
+                                        MessageSink& sink) {
+    SaveOutcome outcome;
+    outcome.Written = true;
+    MarkClean();
+    AcceptDiskVersion();
+    if (result.FacesConverted) {
+        Open(path_, settings, sink);
+        outcome.Reopened = true;
+    }
+    return outcome;
+}
+
 RowState Document::StateOf(std::size_t pos) const {
     return StateFrom(rows_.At(pos), rows_.GetRowSource(pos));
 }

@@ -112,6 +112,13 @@ class Document {
     // sink in the language of settings. Raises what opening again raises.
     SaveOutcome Save(bool makeBackup, FileStore& files, const OpenSettings& settings,
                      MessageSink& sink);
+    // Writes the whole document to path and goes on there: FilePath, ParamFilePath and
+    // ParamFileName follow the new name, and the state written is the clean one (the history
+    // stays). A file already at path is replaced like a saved one, after its backup copy; a
+    // new name needs none. When the write fails the document stays with its old file and its
+    // changes. After a faces conversion the new file is opened again, as Save does.
+    SaveOutcome SaveAs(const std::string& path, FileStore& files, const OpenSettings& settings,
+                       MessageSink& sink);
 
     // How the file on disk compares with the one this document was opened from or last saved
     // to. Same when the document came from no file (Assign) or is closed.
@@ -151,6 +158,9 @@ class Document {
     void MarkClean();
 
   private:
+    // After a successful write: the clean state, the file's identity, and the re-open after a
+    // faces conversion.
+    SaveOutcome Written(const SaveResult& result, const OpenSettings& settings, MessageSink& sink);
     void Record(HistoryEntry entry);
     void Apply(std::size_t pos, const std::optional<RowState>& from,
                const std::optional<RowState>& to);

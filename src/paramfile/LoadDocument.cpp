@@ -12,14 +12,11 @@
 namespace kt {
 
 OpenPathParts SplitOpenPath(const Text& path) {
-    const std::size_t cut = path.find_last_of("\\:");
-    Text name = cut == Text::npos ? path : path.substr(cut + 1);
-    if (Contains(name, "/")) {
-        name = Copy(name, static_cast<std::size_t>(LastPosOf('/', name)) + 1, 50);
+    const std::size_t cut = Contains(path, "/") ? path.rfind('/') : path.find_last_of("\\:");
+    if (cut == Text::npos) {
+        return {path, Text()};
     }
-    Text folder = path;
-    ReplaceFirst(folder, name, "");
-    return {name, folder};
+    return {path.substr(cut + 1), path.substr(0, cut + 1)};
 }
 
 namespace {

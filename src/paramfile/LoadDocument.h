@@ -17,9 +17,10 @@ struct LoadedDocument {
     bool OrderChanged = false;
 };
 
-// File name and folder of an open path: the name is the part after the last "\" or ":",
-// cut after the last "/" when it holds one, at most 50 characters; the folder is the path with
-// the first occurrence of the name taken out.
+// File name and folder of an open path; the folder ends in its separator, and folder and name
+// together are the path. A path that holds "/" ends its folder at the last "/": "\" and ":"
+// are characters of names there (a Linux path, a path from a file dialog). Any other path ends
+// its folder at the last "\" or ":".
 struct OpenPathParts {
     Text FileName;
     Text FolderPath;

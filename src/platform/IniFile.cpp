@@ -146,6 +146,39 @@ std::optional<int> WholeNumber(const Text& text) {
     return static_cast<int>(n);
 }
 
+// Sets key in the lines: an existing key's line is replaced, a new key goes to the end of its
+// section, a new section is appended.
+void SetKey(std::vector<Text>& lines, const Text& name, const Text& keyName, const Text& value) {
+    const Text keyLine = keyName + "=" + value;
+    std::optional<std::size_t> sectionLine;
+    for (std::size_t i = 0; i < lines.size() && !sectionLine; ++i) {
+        if (const std::optional<Text> s = SectionOf(lines[i]); s && SameName(*s, name)) {
+            sectionLine = i;
+        }
+    }
+    if (!sectionLine) {
+        lines.push_back("[" + name + "]");
+        lines.push_back(keyLine);
+    } else {
+        std::size_t lastFilled = *sectionLine;
+        bool replaced = false;
+        for (std::size_t i = *sectionLine + 1; i < lines.size() && !SectionOf(lines[i]); ++i) {
+            if (const std::optional<KeyLine> kv = KeyOf(lines[i]);
+                kv && SameName(kv->Key, keyName)) {
+                lines[i] = keyLine;
+                replaced = true;
+                break;
+            }
+            if (!Trim(lines[i]).empty()) {
+                lastFilled = i;
+            }
+        }
+        if (!replaced) {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastFilled + 1), keyLine);
+        }
+    }
+}
+
 }  // namespace
 
 Text IniFile::ReadString(const Text& section, const Text& key, const Text& def) const {
@@ -173,6 +206,11 @@ bool IniFile::ReadBool(const Text& section, const Text& key, bool def) const {
 }
 
 void IniFile::WriteString(const Text& section, const Text& key, const Text& value) {
+    WriteStrings(section, {{key, value}});
+}
+
+void IniFile::WriteStrings(const Text& section,
+                           const std::vector<std::pair<Text, Text>>& keysAndValues) {
     const Text cannotWrite = "In " + path_ + " kann nicht geschrieben werden";
     std::error_code ec;
     std::vector<Text> lines;
@@ -184,36 +222,8 @@ void IniFile::WriteString(const Text& section, const Text& key, const Text& valu
         }
         lines = std::move(*old);
     }
-
-    const Text name = SingleLine(section);
-    const Text keyName = SingleLine(key);
-    const Text keyLine = keyName + "=" + SingleLine(value);
-    std::optional<std::size_t> sectionLine;
-    for (std::size_t i = 0; i < lines.size() && !sectionLine; ++i) {
-        if (const std::optional<Text> s = SectionOf(lines[i]); s && SameName(*s, name)) {
-            sectionLine = i;
-        }
-    }
-    if (!sectionLine) {
-        lines.push_back("[" + name + "]");
-        lines.push_back(keyLine);
-    } else {
-        std::size_t lastFilled = *sectionLine;
-        bool replaced = false;
-        for (std::size_t i = *sectionLine + 1; i < lines.size() && !SectionOf(lines[i]); ++i) {
-            if (const std::optional<KeyLine> kv = KeyOf(lines[i]);
-                kv && SameName(kv->Key, keyName)) {
-                lines[i] = keyLine;
-                replaced = true;
-                break;
-            }
-            if (!Trim(lines[i]).empty()) {
-                lastFilled = i;
-            }
-        }
-        if (!replaced) {
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastFilled + 1), keyLine);
-        }
+    for (const auto& [key, value] : keysAndValues) {
+        SetKey(lines, SingleLine(section), SingleLine(key), SingleLine(value));
     }
 
     std::string bytes;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/FileStore.h"
 #include "platform/MessageSink.h"
@@ -32,6 +33,8 @@ class IniFile {
     // becomes a blank, so a value never adds lines. Raises InOutError with the text
     // "In <path> kann nicht geschrieben werden" when the file cannot be written.
     void WriteString(const Text& section, const Text& key, const Text& value);
+    // Sets several keys of one section in a single rewrite of the file.
+    void WriteStrings(const Text& section, const std::vector<std::pair<Text, Text>>& keysAndValues);
     void WriteInteger(const Text& section, const Text& key, int value);
     // Writes "1" or "0".
     void WriteBool(const Text& section, const Text& key, bool value);

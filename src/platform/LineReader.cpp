@@ -1,10 +1,10 @@
 #include "platform/LineReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/Errors.h"
 
@@ -16,17 +16,30 @@ std::vector<Text> SplitTextLines(std::string_view bytes) {
         bytes = bytes.substr(0, eof);
     }
     std::vector<Text> lines;
-    Text line;
-    for (char c : bytes) {
-        if (c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-        } else if (c != '\r') {
-            line.push_back(c);
+    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        const bool lastLine = end == std::string_view::npos;
+        if (lastLine) {
+            end = bytes.size();
         }
-    }
-    if (!line.empty()) {
-        lines.push_back(std::move(line));
+        const std::string_view part = bytes.substr(start, end - start);
+        Text line;
+        if (part.find('\r') == std::string_view::npos) {
+            line.assign(part);
+        } else {
+            line.reserve(part.size());
+            for (char c : part) {
+                if (c != '\r') {
+                    line.push_back(c);
+                }
+            }
+        }
+        if (!lastLine || !line.empty()) {
+            lines.push_back(std::move(line));
+        }
+        start = end + 1;
     }
     return lines;
 }
@@ -50,7 +63,12 @@ std::string ReadFileBytes(const std::string& path) {
             "ffnet werden: " +
             path + (err != 0 ? " (" + std::string(std::strerror(err)) + ")" : ""));
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char block[65536];
+    do {
+        in.read(block, sizeof block);
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    } while (in);
     if (in.bad()) {
         throw InOutError("Lesefehler in " + path);
     }
@@ -64,6 +82,26 @@ std::vector<Text> ReadTextFileLines(const std::string& path) {
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty()) {
+        return path;
+    }
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    if (ec) {
+        return path;
+    }
+    // "." steps go; ".." steps stay, since a step back from a link leads elsewhere than its
+    // name says.
+    std::filesystem::path clean;
+    for (const std::filesystem::path& part : whole) {
+        if (part != ".") {
+            clean /= part;
+        }
+    }
+    return clean.string();
 }
 
 }  // namespace kt

@@ -23,4 +23,8 @@ std::vector<Text> ReadTextFileLines(const std::string& path);
 // True when a file (not a folder) exists at path.
 bool FileExists(const std::string& path);
 
+// path as a whole path: a relative one is taken from the current folder, without its "."
+// steps. An empty path stays empty.
+std::string AbsolutePath(const std::string& path);
+
 }  // namespace kt

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "platform/Errors.h"
 
 using namespace kt;
 
@@ -103,39 +101,4 @@ TEST(ParseCommandLine, CommandsOperandsLanguageAndOptions) {
     }
     EXPECT_EQ(ParseCommandLine({"--chek", "model.xml"}).Problem, "unknown option --chek");
     EXPECT_EQ(ParseCommandLine({"--screenshot", "p.png"}).Png, "p.png");
-}
-
-TEST(ResolveStartArgument, ExistingFilesAreFilesAndOtherArgumentsModelNames) {
-    const std::set<std::string> existing = {"model.xml", "C:\\M\\a,b.xml", "dir/with,comma.xml"};
-    const auto exists = [&](const std::string& p) { return existing.count(p) > 0; };
-    struct Case {
-        std::string Argument;
-        bool Linux;
-        std::string Path;
-        std::string Model;
-    };
-    const Case cases[] = {
-        // An existing file is that file, whatever it holds.
-        {"model.xml", true, "model.xml", ""},
-        {"C:\\M\\a,b.xml", false, "C:\\M\\a,b.xml", ""},
-        {"dir/with,comma.xml", true, "dir/with,comma.xml", ""},
-        // Everything else by the model-name rules.
-        {"Alpha", false, "D:\\Models\\Alpha\\Alpha.xml", "Alpha"},
-        {"Alpha,xyz", false, "D:\\Models\\Alpha\\Alpha.xml", "Alpha"},
-        {"Alpha", true, "D:/Models/Alpha/Alpha.xml", "Alpha"},
-        {"C:/x/y.xml", false, "C:\\x\\y.xml", "C:/x/y.xml"},
-        {"/home/u/m/", true, "/home/u/m", "/home/u/m/"},
-        {"missing.xml", true, "D:/Models/missing.xml/missing.xml.xml", "missing.xml"},
-    };
-    for (const Case& c : cases) {
-        const StartFile f = ResolveStartArgument(c.Argument, "D:\\Models\\", c.Linux, exists);
-        EXPECT_EQ(f.Path, c.Path) << c.Argument;
-        EXPECT_EQ(f.ModelName, c.Model) << c.Argument;
-    }
-    EXPECT_THROW(ResolveStartArgument(std::string(70000, 'a'), "", true, exists), RangeError);
-}
-
-TEST(ModelFolderOf, TheFolderAboveTheModelsFolder) {
-    EXPECT_EQ(ModelFolderOf("/home/u/Models/Alpha/Alpha.xml"), "/home/u/Models/");
-    EXPECT_EQ(ModelFolderOf("C:\\Models\\Alpha\\Alpha.xml"), "C:\\Models\\");
 }

@@ -79,7 +79,9 @@ TEST_F(SettingsFixture, FreshSettingsAreWrittenAtClosingAndReadAtTheNextStart) {
     filter->setColumnWidth(1, 180);
     Find<QSplitter>("Splitter1")->setSizes({260, 636});
     const int pane = Find<QFrame>("Panel2")->width();
-    ASSERT_FALSE(QFile::exists(PathToQString(IniPath())));
+    // Opening the file only put it on the recent-files list.
+    ASSERT_EQ(Ini("Appl", "left"), "<none>");
+    ASSERT_EQ(Ini("RecentFiles", "File1"), SamplePath());
 
     ASSERT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
@@ -103,7 +105,8 @@ TEST_F(SettingsFixture, FreshSettingsAreWrittenAtClosingAndReadAtTheNextStart) {
         }
     }
     std::sort(sections.begin(), sections.end());
-    EXPECT_EQ(sections, (std::vector<std::string>{"[appl]", "[filterview]", "[listview]"}));
+    EXPECT_EQ(sections,
+              (std::vector<std::string>{"[appl]", "[filterview]", "[listview]", "[recentfiles]"}));
 
     // The next start without arguments takes it all back and opens nothing.
     Discard();

@@ -89,15 +89,19 @@ DiskChoice QtDialogService::AskDiskChange(const Text& question, bool germanUi) {
                          : DiskChoice::Cancel;
 }
 
+namespace {
+
+// "Description|pattern" as the designed dialog filter; Qt wants "Description (pattern)".
+QString QtFilter(const QString& filter) {
+    const int bar = filter.indexOf('|');
+    return bar < 0 ? filter : filter.left(bar) + " (" + filter.mid(bar + 1) + ")";
+}
+
+}  // namespace
+
 std::optional<QString> QtDialogService::OpenFile(const QString& title, const QString& filter,
                                                  const QString& preset) {
-    // "Description|pattern" as the designed dialog filter; Qt wants "Description (pattern)".
-    QString qtFilter = filter;
-    const int bar = filter.indexOf('|');
-    if (bar >= 0) {
-        qtFilter = filter.left(bar) + " (" + filter.mid(bar + 1) + ")";
-    }
-    const QString chosen = QFileDialog::getOpenFileName(parent_, title, preset, qtFilter);
+    const QString chosen = QFileDialog::getOpenFileName(parent_, title, preset, QtFilter(filter));
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
@@ -118,6 +122,21 @@ Answer NextAnswer(std::deque<Answer>& script, Answer otherwise) {
 }
 
 }  // namespace
+
+std::optional<QString> QtDialogService::SaveFile(const QString& title, const QString& filter,
+                                                 const QString& preset) {
+    QFileDialog dialog(parent_, title, preset, QtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    if (!preset.isEmpty()) {
+        dialog.selectFile(preset);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
 
 bool ScriptedDialogService::AskQuestion(const Text& question) {
     Questions.push_back(question);
@@ -144,6 +163,12 @@ std::optional<QString> ScriptedDialogService::OpenFile(const QString& title, con
     FileDialogTitles.append(title);
     FileDialogFilters.append(filter);
     return NextAnswer(FileNames, std::optional<QString>());
+}
+
+std::optional<QString> ScriptedDialogService::SaveFile(const QString&, const QString&,
+                                                       const QString& preset) {
+    SaveDialogPresets.append(preset);
+    return NextAnswer(SaveFileNames, std::optional<QString>());
 }
 
 }  // namespace kt

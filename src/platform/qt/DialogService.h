@@ -33,6 +33,10 @@ class DialogService : public MessageSink {
     // Shows an open-file dialog; none when cancelled. filter is "Description|*.xml".
     virtual std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                             const QString& preset) = 0;
+    // Shows a save-file dialog that asks before it replaces a file and adds ".xml" to a name
+    // without a suffix; none when cancelled. preset names the folder and file to start from.
+    virtual std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                            const QString& preset) = 0;
 };
 
 // The real dialogs: QMessageBox and QFileDialog, texts converted from Windows-1252.
@@ -46,6 +50,8 @@ class QtDialogService : public DialogService {
     DiskChoice AskDiskChange(const Text& question, bool germanUi) override;
     void ShowUnicodeMessage(const QString& message) override;
     std::optional<QString> OpenFile(const QString& title, const QString& filter,
+                                    const QString& preset) override;
+    std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
 
   private:
@@ -65,6 +71,9 @@ class ScriptedDialogService : public DialogService {
     void ShowUnicodeMessage(const QString& message) override;
     std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
+    // Answers from SaveFileNames (cancelled when empty); records the presets.
+    std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                    const QString& preset) override;
 
     std::deque<bool> Answers;            // next answers to questions
     std::deque<SaveChoice> SaveChoices;  // next answers to AskSaveChanges
@@ -77,6 +86,8 @@ class ScriptedDialogService : public DialogService {
     std::vector<Text> Questions;
     QStringList FileDialogTitles;
     QStringList FileDialogFilters;
+    std::deque<std::optional<QString>> SaveFileNames;  // next save-file results
+    QStringList SaveDialogPresets;
 };
 
 }  // namespace kt
