@@ -82,8 +82,19 @@ void Form1::open_itClick(bool withDialog) {
 }
 
 void Form1::OpenDocument(const std::string& path, bool report) {
-    doc_.Open(path, Settings(), *dialogs_);
-    ShowOpenedDocument(report);
+    // The reader's messages come together after the table shows the rows they name.
+    MessageCollector gathered(*dialogs_);
+    try {
+        doc_.Open(path, Settings(), gathered);
+    } catch (...) {
+        ShowGathered(gathered.Take(), path, true);
+        throw;
+    }
+    ShowOpenedDocument(false);
+    ShowGathered(gathered.Take(), path, true);
+    if (report) {
+        ShowLoadReport();
+    }
 }
 
 void Form1::ShowOpenedDocument(bool report) {
@@ -123,9 +134,8 @@ void Form1::ShowOpenedDocument(bool report) {
     Suchen->show();
     ModellEdit->show();
 
-    const Text text = report ? doc_.LoadReport(germanUi_) : Text();
-    if (!text.empty()) {
-        dialogs_->ShowMessage(text);
+    if (report) {
+        ShowLoadReport();
     }
 }
 
@@ -172,16 +182,23 @@ void Form1::StorePendingValue() {
 void Form1::save_itClick(bool fromSaveButton) {
     StorePendingValue();
     Document::SaveOutcome outcome;
+    // A file opened again after the save reads like any open: its messages come together.
+    MessageCollector gathered(*dialogs_);
     try {
-        outcome = doc_.Save(fromSaveButton, *files_, Settings(), *dialogs_);
+        outcome = doc_.Save(fromSaveButton, *files_, Settings(), gathered);
     } catch (...) {
         UpdateDocumentState();
+        ShowGathered(gathered.Take(), doc_.FilePath(), false);
         throw;
     }
     if (outcome.Reopened) {
-        ShowOpenedDocument();
+        ShowOpenedDocument(false);
     }
     UpdateDocumentState();
+    ShowGathered(gathered.Take(), doc_.FilePath(), false);
+    if (outcome.Reopened) {
+        ShowLoadReport();
+    }
 }
 
 void Form1::UndoClick() {

@@ -74,6 +74,14 @@ void Form1::ShowFiltered(const FilterMode& mode) {
     ListView1->setVisible(full);
     FilterView->setVisible(!full);
     editor_.SelectedRow.reset();
+    // No row stays highlighted that the editor does not show: a click on it must fill it.
+    {
+        const bool wasBusy = busy_;
+        busy_ = true;
+        ListView1->selectionModel()->clear();
+        FilterView->selectionModel()->clear();
+        busy_ = wasBusy;
+    }
     if (full) {
         return;
     }

@@ -50,6 +50,11 @@ void TrackElementPath(ReaderState& state, MessageSink& sink);
 // The per-line row step: a new row, a continuation of LastReadRow, or nothing ("filter").
 void BuildRow(ReaderState& state, const Text& line, RowTable& table);
 
+// The row that holds line `line` (1-based) of the file that was read: the row that began at the
+// greatest line at or before it, wherever the row stands now. None when no row began there (an
+// empty table, rows that the program made itself).
+std::optional<std::size_t> RowOfLine(const RowTable& table, std::size_t line);
+
 // Reads all lines into table (emptied first), showing the reader's messages, including the
 // closing "Gruppenende fehlt irgendwo!" report. Raises TableFullError past kMaxRows rows.
 ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink);

@@ -59,6 +59,13 @@ foreach(name noroot deep)
     expect_unchanged("${WORK}/${name}.xml" "${before}")
 endforeach()
 
+# A file with several broken lines: one "message:" line per message, in the order found.
+lines_crlf(broken "<?xml version=\"1.0\"?>" "<project>" "<Mass edit=\"yes\">0.82</Mass>" "a > b"
+    "</Nothing>" "<Length edit=\"yes\">0.64</Length>" "x > y <")
+file(WRITE "${WORK}/broken.xml" "${broken}")
+expect_run(0 "^message: TAG Error in Line 4 a > b\nmessage: Gruppenkennzeichen Aufl.sung fehlerhaft \\\\\\\\project </Nothing>\nmessage: TAG Error in Line 7 x > y <\nmessage: Gruppenende fehlt irgendwo! Rest Ebene:1 \\\\\\\\project\n"
+    ${EXE} --dump "${WORK}/broken.xml")
+
 # Files the open refuses: exit 1, a message, the file untouched.
 set(rows "<?xml version=\"1.0\"?>" "<project>")
 foreach(i RANGE 1 800)

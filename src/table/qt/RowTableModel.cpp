@@ -1,7 +1,9 @@
 #include "table/qt/RowTableModel.h"
 
+#include <QAbstractItemView>
 #include <QBrush>
 #include <QColor>
+#include <QPainter>
 
 #include "platform/qt/Win1252.h"
 #include "table/RowRules.h"
@@ -100,8 +102,33 @@ void RowTableModel::Repaint() {
     }
 }
 
+void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    // The style's own focus line is barely seen on the selection colour (initStyleOption
+    // turns it off): the row that has the focus is found here.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (view == nullptr || !view->hasFocus() || index.row() != view->currentIndex().row()) {
+        return;
+    }
+    // One frame around the whole row: top and bottom in every cell, the sides at its ends.
+    const QRect r = option.rect.adjusted(0, 0, -1, -1);
+    painter->save();
+    painter->setPen(QColor(255, 255, 255));
+    painter->drawLine(r.topLeft(), r.topRight());
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    if (index.column() == 0) {
+        painter->drawLine(r.topLeft(), r.bottomLeft());
+    }
+    if (index.column() == index.model()->columnCount() - 1) {
+        painter->drawLine(r.topRight(), r.bottomRight());
+    }
+    painter->restore();
+}
+
 void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;  // paint draws a focus frame that can be seen
     // The style fills a check box with the base colour: give it a dark grey box.
     option->palette.setColor(QPalette::Base, QColor(70, 70, 70));
     option->palette.setColor(QPalette::Window, QColor(160, 160, 160));

@@ -48,10 +48,16 @@ class RowTableModel : public QAbstractTableModel {
     std::function<bool()> expertMode_;
 };
 
-// Draws the rows as the view would, with check boxes that stand out on the black list.
+// Draws the rows as the view would, with check boxes that stand out on the black list and a
+// focus frame that can be seen.
 class RowDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The current row of the list that has the keyboard focus gets a white frame, which shows
+    // on the black list and on the selection colour alike.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
