@@ -101,8 +101,11 @@ QTreeView* ReportView(QWidget* parent, const char* name) {
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSortingEnabled(false);
-    v->setAllColumnsShowFocus(false);  // RowDelegate draws the focus around the whole row
+    v->setAllColumnsShowFocus(true);
     v->setFrameShape(QFrame::NoFrame);
+    auto* style = new FocusFrameStyle();  // a focus frame that can be seen
+    style->setParent(v);
+    v->setStyle(style);
     v->header()->setSectionsClickable(false);
     v->header()->setSectionsMovable(false);
     v->header()->setStretchLastSection(false);

@@ -91,6 +91,10 @@ void Form1::OpenDocument(const std::string& path, bool report) {
         throw;
     }
     ShowOpenedDocument(false);
+    // A keyboard user goes on in the table (a field being typed in keeps the focus).
+    if (!IsEditorField(QApplication::focusWidget())) {
+        ListView1->setFocus();
+    }
     ShowGathered(gathered.Take(), path, true);
     if (report) {
         ShowLoadReport();

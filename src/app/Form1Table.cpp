@@ -76,11 +76,9 @@ void Form1::ShowFiltered(const FilterMode& mode) {
     editor_.SelectedRow.reset();
     // No row stays highlighted that the editor does not show: a click on it must fill it.
     {
-        const bool wasBusy = busy_;
-        busy_ = true;
+        BusyScope busy(busy_);
         ListView1->selectionModel()->clear();
         FilterView->selectionModel()->clear();
-        busy_ = wasBusy;
     }
     if (full) {
         return;

@@ -6,16 +6,7 @@ cmake_minimum_required(VERSION 3.21)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-# Runs EXE with the arguments; checks the exit status and that stderr matches the pattern.
-function(expect_run status pattern)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
-        TIMEOUT 30)
-    if(NOT "${rc}" STREQUAL "${status}" OR NOT err MATCHES "${pattern}")
-        message(FATAL_ERROR "${ARGN}\nexpected exit ${status} and stderr matching '${pattern}',"
-            " got exit ${rc}:\n${err}")
-    endif()
-    set(last_out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectRun.cmake)
 
 function(expect_unchanged file bytes)
     file(READ "${file}" now HEX)

@@ -8,14 +8,7 @@ file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${SRC}/examples/Models/Falke" DESTINATION "${WORK}")
 set(model "${WORK}/Falke/Falke.xml")
 
-function(expect_run status pattern)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
-        TIMEOUT 60)
-    if(NOT "${rc}" STREQUAL "${status}" OR NOT err MATCHES "${pattern}")
-        message(FATAL_ERROR "${ARGN}\nexpected exit ${status} and stderr matching '${pattern}',"
-            " got exit ${rc}:\n${err}")
-    endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectRun.cmake)
 
 # A good run: the picture is written.
 expect_run(0 "" ${EXE} --screenshot "${WORK}/good.png" "${model}")

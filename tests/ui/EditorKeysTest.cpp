@@ -47,6 +47,17 @@ class EditorKeysFixture : public FormFixture {
         QTest::keyClicks(field, text);
     }
 
+    // Types text at the end of the free text of Description; returns the row's position.
+    int TypeAtEndOfDescription(const QString& text) {
+        const int description = RowOf("Description");
+        Select("ListView1", description);
+        EXPECT_TRUE(WaitFor([&] { return Memo1->isVisible(); }));
+        Memo1->setFocus();
+        Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Memo1, text);
+        return description;
+    }
+
     // The editor field has the focus and shows text.
     static bool Focused(QLineEdit* field, const QString& text) {
         return QApplication::focusWidget() == field && field->text() == text;
@@ -256,12 +267,7 @@ TEST_F(EditorKeysFixture, MinusAndPointAreJudgedByTheTextThatTypingLeaves) {
 
 TEST_F(EditorKeysFixture, TabLeavesTheFreeTextBoxAndStoresItsText) {
     Form1& form = Open();
-    const int description = RowOf("Description");
-    Select("ListView1", description);
-    ASSERT_TRUE(WaitFor([&] { return Memo1->isVisible(); }));
-    Memo1->setFocus();
-    Memo1->moveCursor(QTextCursor::End);
-    QTest::keyClicks(Memo1, "!");
+    const int description = TypeAtEndOfDescription("!");
     QTest::keyClick(Memo1, Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), Memo1);
     EXPECT_FALSE(Memo1->toPlainText().contains('\t'));
@@ -389,12 +395,7 @@ TEST_F(EditorKeysFixture, EscapeGoesBackToTheTableAndKeepsTheTypedValue) {
     EXPECT_EQ(form.ListRows().At(mass).Value(), "0.7");
     EXPECT_EQ(ListView1->currentIndex().row(), mass);
 
-    const int description = RowOf("Description");
-    Select("ListView1", description);
-    ASSERT_TRUE(WaitFor([&] { return Memo1->isVisible(); }));
-    Memo1->setFocus();
-    Memo1->moveCursor(QTextCursor::End);
-    QTest::keyClicks(Memo1, "?");
+    const int description = TypeAtEndOfDescription("?");
     QTest::keyClick(Memo1, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), ListView1);
     EXPECT_TRUE(Contains(form.ListRows().GetRowSource(description), "Einsteiger.?</Description>"));

@@ -17,6 +17,13 @@ using namespace kt::test;
 
 class ToolsFixture : public FormFixture {
   protected:
+    // The message when no program could be started for a folder or file.
+    static Text NothingStarted(const char* what, const std::string& path) {
+        return std::string(what) + " \"" + path +
+               "\" kann nicht ge\xF6"
+               "ffnet werden: kein Programm daf\xFCr gefunden.";
+    }
+
     QToolButton* save_it = nullptr;
     QLineEdit* edit1val = nullptr;
 
@@ -146,9 +153,7 @@ TEST_F(ToolsFixture, TheFolderOpensWithTheDesktopAndAFailureIsReported) {
     Starter.OpenSucceeds = false;
     Find<QAction>("Ordner1")->trigger();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(Dialogs.Messages[0], "Der Ordner \"" + folder +
-                                       "\" kann nicht ge\xF6"
-                                       "ffnet werden: kein Programm daf\xFCr gefunden.");
+    EXPECT_EQ(Dialogs.Messages[0], NothingStarted("Der Ordner", folder));
 }
 
 TEST_F(ToolsFixture, WithoutTheTextEditorFilesOpenWithTheDesktopsProgram) {
@@ -168,9 +173,7 @@ TEST_F(ToolsFixture, WithoutTheTextEditorFilesOpenWithTheDesktopsProgram) {
     Starter.OpenSucceeds = false;  // nothing at all
     Find<QAction>("Mainrotormtl1")->trigger();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(Dialogs.Messages[0], "Die Datei \"" + folder +
-                                       "mainrotor.mtl\" kann nicht ge\xF6"
-                                       "ffnet werden: kein Programm daf\xFCr gefunden.");
+    EXPECT_EQ(Dialogs.Messages[0], NothingStarted("Die Datei", folder + "mainrotor.mtl"));
 }
 
 TEST_F(ToolsFixture, LanguageSwitchInBothDirections) {

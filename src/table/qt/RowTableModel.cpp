@@ -1,6 +1,5 @@
 #include "table/qt/RowTableModel.h"
 
-#include <QAbstractItemView>
 #include <QBrush>
 #include <QColor>
 #include <QPainter>
@@ -102,33 +101,24 @@ void RowTableModel::Repaint() {
     }
 }
 
-void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const {
-    QStyledItemDelegate::paint(painter, option, index);
-    // The style's own focus line is barely seen on the selection colour (initStyleOption
-    // turns it off): the row that has the focus is found here.
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    if (view == nullptr || !view->hasFocus() || index.row() != view->currentIndex().row()) {
+void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                    QPainter* painter, const QWidget* widget) const {
+    if (element != PE_FrameFocusRect) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    // One frame around the whole row: top and bottom in every cell, the sides at its ends.
-    const QRect r = option.rect.adjusted(0, 0, -1, -1);
-    painter->save();
-    painter->setPen(QColor(255, 255, 255));
-    painter->drawLine(r.topLeft(), r.topRight());
-    painter->drawLine(r.bottomLeft(), r.bottomRight());
-    if (index.column() == 0) {
-        painter->drawLine(r.topLeft(), r.bottomLeft());
-    }
-    if (index.column() == index.model()->columnCount() - 1) {
-        painter->drawLine(r.topRight(), r.bottomRight());
-    }
-    painter->restore();
+    // Four strips one pixel wide, inside the rectangle at any scale (a line would reach half
+    // a pixel beyond it, which the next repaint of the row does not cover).
+    const QRect r = option->rect;
+    const QColor white(255, 255, 255);
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), white);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), white);
+    painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), white);
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), white);
 }
 
 void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    option->state &= ~QStyle::State_HasFocus;  // paint draws a focus frame that can be seen
     // The style fills a check box with the base colour: give it a dark grey box.
     option->palette.setColor(QPalette::Base, QColor(70, 70, 70));
     option->palette.setColor(QPalette::Window, QColor(160, 160, 160));

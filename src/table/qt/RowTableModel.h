@@ -4,6 +4,7 @@
 // click on a check box is reported through CheckClicked, and the owner of the rows decides.
 
 #include <QAbstractTableModel>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -48,19 +49,22 @@ class RowTableModel : public QAbstractTableModel {
     std::function<bool()> expertMode_;
 };
 
-// Draws the rows as the view would, with check boxes that stand out on the black list and a
-// focus frame that can be seen.
+// Draws the rows as the view would, with check boxes that stand out on the black list.
 class RowDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // The current row of the list that has the keyboard focus gets a white frame, which shows
-    // on the black list and on the selection colour alike.
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+// The platform's style with a focus frame that can be seen on the black list and on the
+// selection colour alike: white around the current row of the list that has the focus.
+class FocusFrameStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace kt
