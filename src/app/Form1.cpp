@@ -24,7 +24,9 @@
 #include <QVBoxLayout>
 
 #include "app/BusyScope.h"
+#include "app/DesignScale.h"
 #include "app/Icons.h"
+#include "app/ValueColumnStretch.h"
 #include "cli/CommandLine.h"
 #include "platform/IniFile.h"
 #include "platform/LineReader.h"
@@ -61,16 +63,28 @@ struct UiTexts {
     const char* ExpertHint;
     const char* ModellEditHint;
     const char* Folder;
+    const char* OpenHint;
+    const char* SaveHint;
+    const char* LanguageHint;
 };
 const UiTexts kGerman = {
     "neues Textur oder Color Element",
     "Expertenmodus Ein- Ausschalten. Nur in diesem Modus kann man den Schreibschutz der "
     "Elemente \xE4ndern.",
-    "Material Dateien bearbeiten", "Ordner"};
+    "Material Dateien bearbeiten",
+    "Ordner",
+    "Datei \xF6"
+    "ffnen",
+    "Speichern",
+    "Sprache Deutsch/Englisch"};
 const UiTexts kEnglish = {
     "new texture or color element",
     "turn on/off expert mode. Writeprotection only can be changed in expert mode!",
-    "edit material files", "Folder"};
+    "edit material files",
+    "Folder",
+    "Open file",
+    "Save",
+    "Language German/English"};
 
 QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon, int x) {
     auto* b = new QToolButton(parent);
@@ -95,6 +109,9 @@ QTreeView* ReportView(QWidget* parent, const char* name) {
     v->setSortingEnabled(false);
     v->setAllColumnsShowFocus(true);
     v->setFrameShape(QFrame::NoFrame);
+    auto* style = new FocusFrameStyle();  // a focus frame that can be seen
+    style->setParent(v);
+    v->setStyle(style);
     v->header()->setSectionsClickable(false);
     v->header()->setSectionsMovable(false);
     v->header()->setStretchLastSection(false);
@@ -125,9 +142,13 @@ Form1::Form1(const Options& options)
     setWindowTitle("Kovan Tavi");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(kDesignedWidth, kDesignedHeight);
+    designScale_ = DesignScaleFor(font());
+    resize(Dp(kDesignedWidth), Dp(kDesignedHeight));
     BuildComponents();
     BuildFileCommands();
+    ScaleDesign(this, designScale_);
+    toolBarPlace_ = topleftpanel->x();
+    LayoutToolBar();
     // One filter on the application sees every event of every component once (key preview,
     // the fields' keys and exits, the list keys, the pane's resize); a second filter on a
     // component would handle its events twice.
@@ -146,7 +167,9 @@ void Form1::Guarded(const std::function<void()>& handler) {
 void Form1::BuildComponents() {
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, kWindowText);
-    pal.setColor(QPalette::ButtonText, Qt::black);
+    // Black button text on enabled buttons and boxes; disabled ones keep the platform's grey.
+    pal.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -302,7 +325,7 @@ void Form1::BuildComponents() {
     Splitter1->addWidget(right);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({kPanel2Width, kDesignedWidth - kPanel2Width});
+    Splitter1->setSizes({Dp(kPanel2Width), Dp(kDesignedWidth - kPanel2Width)});
 
     auto expert = [this] { return expertMode_; };
     listModel_ = new RowTableModel(doc_.Rows(), expert, this);
@@ -315,9 +338,11 @@ void Form1::BuildComponents() {
     FilterView->setModel(filterModel_);
     for (QTreeView* v : {ListView1, FilterView}) {
         v->setItemDelegate(new RowDelegate(v));
-        v->setColumnWidth(0, kColumn0Width);
-        v->setColumnWidth(1, kColumn1Width);
+        v->setColumnWidth(0, Dp(kColumn0Width));
+        v->setColumnWidth(1, Dp(kColumn1Width));
     }
+    listValueColumn_ = new ValueColumnStretch(ListView1, 1);
+    filterValueColumn_ = new ValueColumnStretch(FilterView, 1);
     auto wireView = [this](QTreeView* v, RowTableModel* m, ViewKind kind) {
         connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, kind](const QModelIndex& current, const QModelIndex& previous) {
@@ -414,6 +439,16 @@ void Form1::BuildComponents() {
             [this] { Guarded([this] { ReloadClick(); }); });
     connect(StatusClose, &QToolButton::clicked, this,
             [this] { Guarded([this] { HideStatus(); }); });
+    // Every tool-bar button has a key; its tip names it (Ctrl+S and the undo keys are the
+    // window's own, the undo buttons name theirs in their tips).
+    AddShortcut(open_it, QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddShortcut(save_it, QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    AddShortcut(show_editor, QKeySequence(Qt::CTRL | Qt::Key_E));
+    AddShortcut(ModellEdit, QKeySequence(Qt::CTRL | Qt::Key_M));
+    AddShortcut(new_element, QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddShortcut(ex_ein_aus, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    AddShortcut(de_en, QKeySequence(Qt::CTRL | Qt::Key_L));
+    AddShortcut(Info, QKeySequence(Qt::Key_F1));
 }
 
 void Form1::FormCreate(bool startMode) {
@@ -472,9 +507,14 @@ void Form1::FormCreate(bool startMode) {
 void Form1::ApplyLanguageTexts() {
     // The designed German texts come back when the language is switched back to German.
     const UiTexts& t = germanUi_ ? kGerman : kEnglish;
-    new_element->setToolTip(ToQString(t.NewElementHint));
-    ex_ein_aus->setToolTip(ToQString(t.ExpertHint));
-    ModellEdit->setToolTip(ToQString(t.ModellEditHint));
+    SetButtonTip(new_element, t.NewElementHint);
+    SetButtonTip(ex_ein_aus, t.ExpertHint);
+    SetButtonTip(ModellEdit, t.ModellEditHint);
+    SetButtonTip(open_it, t.OpenHint);
+    SetButtonTip(save_it, t.SaveHint);
+    SetButtonTip(show_editor, "Datei direkt bearbeiten");  // the designed hint, German only
+    SetButtonTip(de_en, t.LanguageHint);
+    SetButtonTip(Info, "Info");
     Ordner1->setText(ToQString(t.Folder));
     ReloadButton->setText(germanUi_ ? QStringLiteral("Neu laden") : QStringLiteral("Reload"));
     StatusClose->setToolTip(germanUi_ ? QStringLiteral("Ausblenden") : QStringLiteral("Hide"));
@@ -516,13 +556,12 @@ void Form1::ReadSettings() {
     IniFile& ini = *appIni_;
     const int left = ini.ReadInteger("Appl", "left", 50);
     const int top = ini.ReadInteger("Appl", "top", 50);
-    const int width = ini.ReadInteger("Appl", "width", kDesignedWidth);
-    const int height = ini.ReadInteger("Appl", "height", kDesignedHeight);
-    move(left, top);
-    resize(std::max(width, 320), std::max(height, 240));
+    PlaceWindow(left, top, ini.ReadInteger("Appl", "width", Dp(kDesignedWidth)),
+                ini.ReadInteger("Appl", "height", Dp(kDesignedHeight)));
+    const int width = this->width();
     openFileName_ = ini.ReadString("appl", "open", openFileName_);
     modelPath_ = ini.ReadString("Kovan", "modelpath", "");
-    const int pane = ini.ReadInteger("Appl", "infobereich", kPanel2Width);
+    const int pane = ini.ReadInteger("Appl", "infobereich", Dp(kPanel2Width));
     Splitter1->setSizes({std::max(pane, 120), std::max(width - pane, 200)});
     auto applyWidths = [&](QTreeView* v, const char* section) {
         for (int col = 0; col < 2; ++col) {
@@ -540,9 +579,10 @@ void Form1::ReadSettings() {
 }
 
 void Form1::Panel2Resize() {
-    if (redo_it->x() + redo_it->width() < Panel2->width() - 30) {
-        topleftpanel->move(Panel2->width() - 30, topleftpanel->y());
+    if (redo_it->x() + redo_it->width() < Panel2->width() - Dp(30)) {
+        toolBarPlace_ = Panel2->width() - Dp(30);
     }
+    LayoutToolBar();
 }
 
 void Form1::FormActivate() {
@@ -594,9 +634,9 @@ bool Form1::FormCloseQuery() {
     // The column widths are stored whether or not the window closes.
     Guarded([this] {
         appIni_->WriteInteger("ListView", "Colum0", ListView1->columnWidth(0));
-        appIni_->WriteInteger("ListView", "Colum1", ListView1->columnWidth(1));
+        appIni_->WriteInteger("ListView", "Colum1", listValueColumn_->OwnWidth());
         appIni_->WriteInteger("FilterView", "Colum0", FilterView->columnWidth(0));
-        appIni_->WriteInteger("FilterView", "Colum1", FilterView->columnWidth(1));
+        appIni_->WriteInteger("FilterView", "Colum1", filterValueColumn_->OwnWidth());
     });
     return mayClose;
 }
@@ -630,6 +670,12 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 bool Form1::event(QEvent* e) {
     const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::Show && !placedWithFrame_) {
+        // Shown, the window knows its frame: a frame that reaches off the screen is placed
+        // again with it.
+        placedWithFrame_ = true;
+        Guarded([this] { PlaceWindowWithFrame(); });
+    }
     if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && firstActivation_) {
         // Handled once the window is up, so that dialogs opened from it have their parent.
         QTimer::singleShot(0, this, [this] { Guarded([this] { FormActivate(); }); });

@@ -2,6 +2,7 @@
 // The main window: every designed component, the main-window state and the event handlers.
 // Handlers keep their designed names; each runs inside the event guard (Guarded).
 
+#include <QKeySequence>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -28,6 +29,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QAbstractButton;
 class QSplitter;
 class QTextEdit;
 class QTimer;
@@ -41,6 +43,7 @@ class FileStore;
 class IniFile;
 class ProgramStarter;
 class RowTableModel;
+class ValueColumnStretch;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -192,6 +195,9 @@ class Form1 : public QWidget {
     std::optional<Text> FieldText(QWidget* field);
     // One of the editor panels' value or group fields.
     bool IsEditorField(const QObject* watched) const;
+    // The value or group line field that watched is (the fields the key filter serves), or
+    // none.
+    QLineEdit* FilteredField(const QObject* watched) const;
     // True when the field has typing of its own to take back (undo) or make again (redo).
     bool FieldHasHistory(const QObject* field, bool undo) const;
     QTreeView* ViewOf(ViewKind view) const;
@@ -202,6 +208,45 @@ class Form1 : public QWidget {
     // The format warning of a row of a view (the Key column's mark), none when its value fits.
     std::optional<Text> FormatWarning(ViewKind view, std::size_t row);
     std::optional<Text> SelectedCaption() const;
+
+    // --- messages, keys, look and layout (Form1Desktop.cpp) ---
+    // The report of what loading did, when there is one.
+    void ShowLoadReport();
+    // The messages that one open or save of path gathered: a single message without a line in
+    // a plain box, else all in one list whose double-click selects the row of the line.
+    void ShowGathered(const std::vector<ListedMessage>& messages, const std::string& path,
+                      bool opening);
+    // Selects the row that holds line `line` of the open file, in the full table.
+    void SelectFileLine(std::size_t line);
+    // A window shortcut that clicks button while the button is shown and enabled (with
+    // withAction false, a key that the window handles itself); SetButtonTip names the key.
+    void AddShortcut(QAbstractButton* button, const QKeySequence& key, bool withAction = true);
+    void SetButtonTip(QAbstractButton* button, const Text& tip);
+    // Escape in an editor field: back to the visible list (leaving the field stores it).
+    void EditorEscape();
+    // Pastes clip into a value or group field as if typed: what the key filter refuses (and
+    // what exceeds the field's length) is left out, and a message says what.
+    void PasteFiltered(QLineEdit* field, const QString& clip);
+    // A value or group field's context menu, its paste going through PasteFiltered.
+    void FieldMenu(QLineEdit* field, const QPoint& at);
+    // The key filter for c typed at caret into a field that shows text (the selection already
+    // taken out).
+    bool KeyAccepted(QChar c, const QString& text, int caret);
+    // Read-only fields show the platform's read-only look and, as tool tip, why (the tip is
+    // left alone when why is none).
+    void ShowReadOnly(QWidget* field, bool readOnly, const Text* why);
+    // A designed pixel length grown with the interface font (unchanged at the designed font).
+    int Dp(int designed) const;
+    // Keeps topleftpanel inside the window; sets the smallest window that shows it whole.
+    void LayoutToolBar();
+    // Puts the window where the settings say, brought back onto a screen when needed.
+    void PlaceWindow(int left, int top, int width, int height);
+    // Once shown: when the window's frame does not lie whole on a screen, places it again.
+    void PlaceWindowWithFrame();
+    // Starts the planned program; when it cannot start, opens file in the desktop's program for
+    // it; says so when nothing could be started.
+    void StartOrOpen(const ProgramStart& plan, const std::string& file);
+    void ShowNothingStarted(const std::string& path, bool folder);
 
     // --- designed components ---
     QFrame* Panel1 = nullptr;
@@ -258,6 +303,12 @@ class Form1 : public QWidget {
     QTimer* DiskTimer = nullptr;
     QMenu* RecentMenu = nullptr;  // the open button's menu: recent files and save as
     QAction* SaveAsAction = nullptr;
+    std::vector<std::pair<QAbstractButton*, QKeySequence>> shortcuts_;
+    ValueColumnStretch* listValueColumn_ = nullptr;
+    ValueColumnStretch* filterValueColumn_ = nullptr;
+    double designScale_ = 1.0;
+    int toolBarPlace_ = 0;  // topleftpanel's place by the pane rule, before it is kept inside
+    bool placedWithFrame_ = false;
 
     RowTableModel* listModel_ = nullptr;
     RowTableModel* filterModel_ = nullptr;

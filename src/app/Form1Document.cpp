@@ -77,12 +77,27 @@ void Form1::open_itClick(bool withDialog) {
 }
 
 void Form1::OpenDocument(const std::string& path, bool report) {
-    doc_.Open(path, Settings(), *dialogs_);
+    // The reader's messages come together after the table shows the rows they name.
+    MessageCollector gathered(*dialogs_);
+    try {
+        doc_.Open(path, Settings(), gathered);
+    } catch (...) {
+        ShowGathered(gathered.Take(), path, true);
+        throw;
+    }
     reloadFailed_ = false;
     HideStatus();
     WatchOpenFile();
     RememberRecentFile(doc_.FilePath());
-    ShowOpenedDocument(report);
+    ShowOpenedDocument(false);
+    // A keyboard user goes on in the table (a field being typed in keeps the focus).
+    if (!IsEditorField(QApplication::focusWidget())) {
+        ListView1->setFocus();
+    }
+    ShowGathered(gathered.Take(), path, true);
+    if (report) {
+        ShowLoadReport();
+    }
 }
 
 void Form1::ShowOpenedDocument(bool report) {
@@ -122,9 +137,8 @@ void Form1::ShowOpenedDocument(bool report) {
     Suchen->show();
     ModellEdit->show();
 
-    const Text text = report ? doc_.LoadReport(germanUi_) : Text();
-    if (!text.empty()) {
-        dialogs_->ShowMessage(text);
+    if (report) {
+        ShowLoadReport();
     }
 }
 
@@ -181,11 +195,14 @@ void Form1::save_itClick(bool fromSaveButton) {
         return;
     }
     Document::SaveOutcome outcome;
+    // A file opened again after the save reads like any open: its messages come together.
+    MessageCollector gathered(*dialogs_);
     try {
-        outcome = doc_.Save(fromSaveButton, *files_, Settings(), *dialogs_);
+        outcome = doc_.Save(fromSaveButton, *files_, Settings(), gathered);
     } catch (...) {
         WatchOpenFile();
         UpdateDocumentState();
+        ShowGathered(gathered.Take(), doc_.FilePath(), false);
         throw;
     }
     // The save put a new file in place of the one watched.
@@ -194,9 +211,13 @@ void Form1::save_itClick(bool fromSaveButton) {
         HideStatus();
     }
     if (outcome.Reopened) {
-        ShowOpenedDocument();
+        ShowOpenedDocument(false);
     }
     UpdateDocumentState();
+    ShowGathered(gathered.Take(), doc_.FilePath(), false);
+    if (outcome.Reopened) {
+        ShowLoadReport();
+    }
 }
 
 bool Form1::MayOverwriteDisk() {

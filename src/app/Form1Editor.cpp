@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -40,6 +44,9 @@ QLineEdit* ValueField(QWidget* parent, const char* name, int x, int y, int width
     p.setColor(QPalette::Text, Qt::black);
     p.setColor(QPalette::Base, Qt::white);
     e->setPalette(p);
+    // Text dragged onto a value field would pass the key filter; a dropped file goes to the
+    // window instead.
+    e->setAcceptDrops(false);
     return e;
 }
 
@@ -58,23 +65,44 @@ int MaxLengthFor(int plannedLimit, const QString& text) {
     return plannedLimit == 0 ? kNoLimit : std::max(plannedLimit, static_cast<int>(text.size()));
 }
 
-// Field i of a single- or multi-value plan: limit (set before the text), text, width and
-// read-only state.
-void FillValueField(QLineEdit* field, const EditorPlan& plan, std::size_t i) {
+// Field i of a single- or multi-value plan: limit (set before the text), text, width (designed
+// pixels, at scale) and read-only state.
+void FillValueField(QLineEdit* field, const EditorPlan& plan, std::size_t i, int width) {
     const QString text = ToQString(plan.FieldTexts[i]);
     field->setMaxLength(MaxLengthFor(plan.FieldMaxLengths[i], text));
     field->setText(text);
-    field->setFixedWidth(plan.FieldWidths[i]);
+    field->setFixedWidth(width);
     field->setReadOnly(plan.ReadOnly);
 }
 
-// A panel caption that does not run under the group field: cut with "..." to the room it has,
-// the whole text in its tool tip.
-void SetCaption(QLabel* label, const Text& caption, int room) {
+// A panel caption in the room it has beside the group field: on one line at oneLineTop where it
+// fits, else broken before its format hint into two lines that end above fieldsTop (a line is
+// cut with "..." only when even it is too long); the whole text in its tool tip. A caption in a
+// layout (place false) keeps the place the layout gives it.
+void SetCaption(QLabel* label, const Text& caption, int room, bool place, int oneLineTop,
+                int fieldsTop) {
     const QString text = ToQString(caption);
+    const QFontMetrics metrics = label->fontMetrics();
+    QString shown = text;
+    int lines = 1;
+    // A label wants a pixel or two beyond its text's advance.
+    const int usable = room - 2;
+    if (metrics.horizontalAdvance(text) > usable) {
+        const int hint = text.lastIndexOf(QLatin1String(" {"));
+        shown = metrics.elidedText(hint > 0 ? text.left(hint) : text, Qt::ElideRight, usable);
+        if (hint > 0) {
+            shown += '\n' + metrics.elidedText(text.mid(hint + 1), Qt::ElideRight, usable);
+            lines = 2;
+        }
+    }
     label->setFixedWidth(room);
-    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    label->setText(shown);
     label->setToolTip(text);
+    if (place) {
+        const int height = lines * metrics.lineSpacing() + 2;
+        label->setFixedHeight(height);
+        label->move(label->x(), lines == 1 ? oneLineTop : std::max(0, fieldsTop - height - 1));
+    }
 }
 
 }  // namespace
@@ -116,6 +144,7 @@ void Form1::BuildEditorPanels() {
     memoLayout->setContentsMargins(0, 0, 0, 0);
     memoLayout->setSpacing(0);
     auto* strip = new QWidget(memopanel);
+    strip->setObjectName("memostrip");
     strip->setFixedHeight(49);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(8, 0, 4, 0);
@@ -133,6 +162,8 @@ void Form1::BuildEditorPanels() {
     Memo1 = new QPlainTextEdit(memopanel);
     Memo1->setObjectName("Memo1");
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the box, as in the other panels: a TAB would end up in the file.
+    Memo1->setTabChangesFocus(true);
     memoLayout->addWidget(Memo1, 1);
 
     edit1valpanel->hide();
@@ -195,8 +226,10 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
             edit3valpanel->hide();
             memopanel->hide();
             edit1valpanel->show();
-            FillValueField(edit1val, plan, 0);
-            SetCaption(l11, plan.CaptionLabel, plan.GroupVisible ? 148 : 235);
+            FillValueField(edit1val, plan, 0, Dp(plan.FieldWidths[0]));
+            ShowReadOnly(edit1val, plan.ReadOnly, &plan.ReadOnlyTip);
+            SetCaption(l11, plan.CaptionLabel, Dp(plan.GroupVisible ? 148 : 235), true, Dp(15),
+                       Dp(37));
             groupField = group1edit;
             groupLabel = group1label;
             focusTarget = edit1val;
@@ -206,15 +239,18 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
             memopanel->hide();
             edit3valpanel->show();
             for (int i = 0; i < 5; ++i) {
-                FillValueField(edit3val[i], plan, static_cast<std::size_t>(i));
+                FillValueField(edit3val[i], plan, static_cast<std::size_t>(i),
+                               Dp(plan.FieldWidths[static_cast<std::size_t>(i)]));
+                ShowReadOnly(edit3val[i], plan.ReadOnly, &plan.ReadOnlyTip);
                 edit3val[i]->setVisible(plan.FieldVisible[i]);
                 Wert[i]->setVisible(plan.FieldVisible[i]);
                 Wert[i]->setText(ToQString(plan.FieldCaptions[i]));
             }
             if (plan.PanelHeight) {
-                edit3valpanel->setFixedHeight(*plan.PanelHeight);
+                edit3valpanel->setFixedHeight(Dp(*plan.PanelHeight));
             }
-            SetCaption(l31, plan.CaptionLabel, plan.GroupVisible ? 108 : 235);
+            SetCaption(l31, plan.CaptionLabel, Dp(plan.GroupVisible ? 108 : 235), true, Dp(15),
+                       Dp(37));
             groupField = group3edit;
             groupLabel = group3label;
             focusTarget = edit3val[0];
@@ -227,7 +263,8 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
             text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             Memo1->setPlainText(text);
             Memo1->setReadOnly(plan.ReadOnly);
-            SetCaption(mempanel, plan.CaptionLabel, plan.GroupVisible ? 150 : 235);
+            ShowReadOnly(Memo1, plan.ReadOnly, &plan.ReadOnlyTip);
+            SetCaption(mempanel, plan.CaptionLabel, Dp(plan.GroupVisible ? 150 : 235), false, 0, 0);
             groupField = groupedit;
             groupLabel = gruppelabel;
             focusTarget = Memo1;
@@ -237,6 +274,8 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
     groupField->setVisible(plan.GroupVisible);
     groupLabel->setVisible(plan.GroupVisible);
     groupField->setReadOnly(plan.ReadOnly);
+    // The group field's tip holds the group number as filled: it gets the look, not the why.
+    ShowReadOnly(groupField, plan.ReadOnly, nullptr);
     if (focusEditor_ && focusTarget != nullptr && QApplication::focusWidget() != focusTarget) {
         focusTarget->setFocus();
         if (auto* line = qobject_cast<QLineEdit*>(focusTarget)) {
@@ -337,24 +376,27 @@ void Form1::Memo1Exit() {
 }
 
 bool Form1::edit3val1KeyPress(QWidget* field, QChar c) {
-    const std::optional<std::string> bytes = FromQString(QString(c));
-    if (!bytes || bytes->size() != 1) {
-        return extraKeyChars_ == kAcceptAllKeys;
-    }
-    Text fieldText;
+    QString text;
     int selectionStart = 0;
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
         // The typed character replaces the selection: a "-" or "." typed over a selected value
         // is judged by the text without it, so typing -4 over a selected -3 gives -4, not 4.
-        QString text = line->text();
+        text = line->text();
         selectionStart = line->cursorPosition();
         if (line->hasSelectedText()) {
             selectionStart = line->selectionStart();
             text.remove(selectionStart, line->selectedText().size());
         }
-        fieldText = FromQStringLossy(text);
     }
-    return AcceptKey((*bytes)[0], extraKeyChars_, commaArmed_, fieldText, selectionStart);
+    return KeyAccepted(c, text, selectionStart);
+}
+
+bool Form1::KeyAccepted(QChar c, const QString& text, int caret) {
+    const std::optional<std::string> bytes = FromQString(QString(c));
+    if (!bytes || bytes->size() != 1) {
+        return extraKeyChars_ == kAcceptAllKeys;
+    }
+    return AcceptKey((*bytes)[0], extraKeyChars_, commaArmed_, FromQStringLossy(text), caret);
 }
 
 void Form1::edit1valKeyDown(Qt::KeyboardModifiers modifiers) {
@@ -378,7 +420,7 @@ void Form1::edit3val1KeyUp(int key) {
     QWidget* focus = QApplication::focusWidget();
     if (focus == edit1val) {
         edit1valExit();
-    } else if (focus == edit3val[0]) {
+    } else if (std::find(std::begin(edit3val), std::end(edit3val), focus) != std::end(edit3val)) {
         edit3val1Exit();
     }
     int next = current + 1;
@@ -422,6 +464,16 @@ bool Form1::IsEditorField(const QObject* watched) const {
            watched == edit3val[4];
 }
 
+QLineEdit* Form1::FilteredField(const QObject* watched) const {
+    for (QLineEdit* field : {edit1val, group1edit, group3edit, groupedit, edit3val[0], edit3val[1],
+                             edit3val[2], edit3val[3], edit3val[4]}) {
+        if (watched == field) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
 bool Form1::FieldHasHistory(const QObject* field, bool undo) const {
     if (const auto* line = qobject_cast<const QLineEdit*>(field)) {
         return undo ? line->isUndoAvailable() : line->isRedoAvailable();
@@ -461,18 +513,30 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (IsEditorField(watched) && key->key() == Qt::Key_Escape &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                Guarded([this] { EditorEscape(); });
+                return true;
+            }
+            QLineEdit* filtered = FilteredField(watched);
+            if (filtered != nullptr && key->matches(QKeySequence::Paste)) {
+                Guarded([&] { PasteFiltered(filtered, QApplication::clipboard()->text()); });
+                return true;
+            }
             if (watched == edit1val || watched == group1edit || watched == group3edit ||
                 watched == groupedit) {
                 Guarded([&] { edit1valKeyDown(key->modifiers()); });
             }
-            const bool filtered =
-                watched == edit1val || watched == group1edit || watched == group3edit ||
-                watched == groupedit || watched == edit3val[0] || watched == edit3val[1] ||
-                watched == edit3val[2] || watched == edit3val[3] || watched == edit3val[4];
             const bool historyKey = key->matches(QKeySequence::Undo) ||
                                     key->matches(QKeySequence::Redo) ||
                                     key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
-            if (filtered && !historyKey && !key->text().isEmpty()) {
+            // Ctrl+A, Ctrl+C, Ctrl+X and the like are the field's editing keys, which insert
+            // nothing (a field never takes a character typed with Ctrl).
+            // (Ctrl with Alt is AltGr on Windows, which types characters.)
+            const auto mods = key->modifiers();
+            const bool editingKey = (mods & (Qt::ControlModifier | Qt::MetaModifier)) != 0 &&
+                                    (mods & Qt::AltModifier) == 0;
+            if (filtered != nullptr && !historyKey && !editingKey && !key->text().isEmpty()) {
                 bool accept = true;
                 Guarded([&] { accept = edit3val1KeyPress(widget, key->text().at(0)); });
                 if (!accept) {
@@ -486,7 +550,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             if (key->isAutoRepeat()) {
                 break;
             }
-            if (watched == edit1val || watched == edit3val[0]) {
+            if (watched == edit1val || std::find(std::begin(edit3val), std::end(edit3val),
+                                                 watched) != std::end(edit3val)) {
                 Guarded([&] { edit3val1KeyUp(key->key()); });
             }
             if (watched == ListView1 || watched == FilterView) {
@@ -502,6 +567,28 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Resize:
             if (watched == Panel2) {
                 Guarded([this] { Panel2Resize(); });
+            } else if (watched == this) {
+                Guarded([this] { LayoutToolBar(); });
+            }
+            break;
+        case QEvent::ContextMenu:
+            // The fields' own menu, with a paste that the key filter sees.
+            if (QLineEdit* field = FilteredField(watched)) {
+                const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+                Guarded([&] { FieldMenu(field, at); });
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            // The middle button pastes the selection on X11: filtered like any paste.
+            if (QLineEdit* field = FilteredField(watched);
+                field != nullptr &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+                QApplication::clipboard()->supportsSelection()) {
+                Guarded([&] {
+                    PasteFiltered(field, QApplication::clipboard()->text(QClipboard::Selection));
+                });
+                return true;
             }
             break;
         default:

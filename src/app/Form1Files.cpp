@@ -162,14 +162,17 @@ void Form1::save_asClick() {
         return;
     }
     Document::SaveOutcome outcome;
+    // A file opened again after the save reads like any open: its messages come together.
+    MessageCollector gathered(*dialogs_);
     try {
-        outcome = doc_.SaveAs(PathFromQString(*chosen), *files_, Settings(), *dialogs_);
+        outcome = doc_.SaveAs(PathFromQString(*chosen), *files_, Settings(), gathered);
     } catch (...) {
         // Only opening the converted file again raises: the file was written under the new name.
         openFileName_ = doc_.FilePath();
         ShowFileName();
         WatchOpenFile();
         UpdateDocumentState();
+        ShowGathered(gathered.Take(), doc_.FilePath(), false);
         throw;
     }
     if (outcome.Written) {
@@ -178,13 +181,17 @@ void Form1::save_asClick() {
         HideStatus();
         openFileName_ = doc_.FilePath();
         if (outcome.Reopened) {
-            ShowOpenedDocument();
+            ShowOpenedDocument(false);
         } else {
             ShowFileName();
         }
         RememberRecentFile(doc_.FilePath());
     }
     UpdateDocumentState();
+    ShowGathered(gathered.Take(), doc_.FilePath(), false);
+    if (outcome.Reopened) {
+        ShowLoadReport();
+    }
 }
 
 }  // namespace kt

@@ -74,6 +74,12 @@ void Form1::ShowFiltered(const FilterMode& mode) {
     ListView1->setVisible(full);
     FilterView->setVisible(!full);
     editor_.SelectedRow.reset();
+    // No row stays highlighted that the editor does not show: a click on it must fill it.
+    {
+        BusyScope busy(busy_);
+        ListView1->selectionModel()->clear();
+        FilterView->selectionModel()->clear();
+    }
     if (full) {
         return;
     }

@@ -40,19 +40,23 @@ void Form1::ModellEditClick() {
 }
 
 void Form1::MaterialClick(ModelPart part) {
-    const std::optional<ProgramStart> start =
-        MaterialFileStart(part, doc_.ParamFilePath(), doc_.ParamFileName(), Host());
-    if (start) {
-        starter_->Start(*start);
+    const Text& folder = doc_.ParamFilePath();
+    const Text name = ReadMaterialLibrary(GeometryFilePath(part, folder, doc_.ParamFileName()));
+    if (!name.empty()) {
+        StartOrOpen(MaterialFileStartFor(name, folder, Host()), MaterialFilePath(name, folder));
     }
 }
 
 void Form1::Ordner1Click() {
-    starter_->Start(FolderStart(doc_.ParamFilePath(), Host()));
+    // The desktop's own file manager, whichever it is.
+    const std::string folder = doc_.ParamFilePath().empty() ? "." : doc_.ParamFilePath();
+    if (!starter_->OpenWithDesktop(folder)) {
+        ShowNothingStarted(folder, true);
+    }
 }
 
 void Form1::show_editorClick() {
-    starter_->Start(ParameterFileStart(doc_.FilePath(), Host()));
+    StartOrOpen(ParameterFileStart(doc_.FilePath(), Host()), doc_.FilePath());
 }
 
 void Form1::de_enClick() {
@@ -70,15 +74,18 @@ void Form1::de_enClick() {
     // written must not leave it speaking the old language while GermanUi holds the new one.
     FormCreate(false);
     Guarded([this] { appIni_->WriteBool("Appl", "language", germanUi_); });
-    if (reload) {
-        OpenDocument(doc_.FilePath(), false);
-    } else if (FilterView->isVisible()) {
-        // The filter box is back on its first entry: the full table goes with it.
+    UpdateDocumentState();
+    if (!FilterView->isHidden()) {
+        // The filter box is back on its first entry: the full table goes with it, also when
+        // the file cannot be opened again below.
         editor_.SelectedRow.reset();
         Timer1Timer();
         ShowFiltered(FilterModeForEntry(0));
     }
-    UpdateDocumentState();
+    if (reload) {
+        OpenDocument(doc_.FilePath(), false);
+        UpdateDocumentState();
+    }
 }
 
 void Form1::InfoClick() {

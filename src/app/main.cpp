@@ -10,6 +10,7 @@
 
 #include "app/Form1.h"
 #include "app/Icons.h"
+#include "app/ScreenshotChecks.h"
 #include "cli/BatchMode.h"
 #include "cli/CommandLine.h"
 #include "platform/ProgramStarter.h"
@@ -39,7 +40,10 @@ class UnattendedDialogs : public kt::DialogService {
         sink_.AskQuestion(question);
         return kt::DiskChoice::Cancel;
     }
-    std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
+    // No one is there to look for a missing file: say which file it was.
+    std::optional<QString> OpenFile(const QString&, const QString&,
+                                    const QString& preset) override {
+        sink_.ShowMessage("Datei nicht gefunden: " + kt::PathFromQString(preset));
         return std::nullopt;
     }
     std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
@@ -53,8 +57,12 @@ class UnattendedDialogs : public kt::DialogService {
 // --screenshot PNG [FILE [en]]: the editor as started with FILE, pictured once the editor
 // panel of row 0 has been filled (or after a few seconds without a file).
 int Screenshot(QApplication& app, const kt::CommandLine& command) {
-    const QString png = kt::PathToQString(command.Png);
     UnattendedDialogs dialogs;
+    if (const kt::Text problem = kt::ScreenshotProblem(command.Png, command.Operands);
+        !problem.empty()) {
+        dialogs.ShowMessage(problem);
+        return 1;
+    }
     kt::RecordingProgramStarter starter;
     kt::StdFileStore files;
     kt::Form1::Options options;
@@ -71,7 +79,12 @@ int Screenshot(QApplication& app, const kt::CommandLine& command) {
     const auto take = [&](bool ready) {
         if (!taken) {
             taken = true;
-            status = form.grab().save(png) && ready ? 0 : 1;
+            status = ready ? 0 : 1;
+            const kt::Text failed = kt::SavePicture(form.grab(), command.Png);
+            if (!failed.empty()) {
+                dialogs.ShowMessage(failed);
+                status = 1;
+            }
             app.exit(status);
         }
     };

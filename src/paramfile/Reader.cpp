@@ -32,8 +32,8 @@ void MatchClosingTag(ReaderState& state, MessageSink& sink) {
     if ("/" + innermost == TagInner(state.FirstTag)) {
         Pop(state);
     } else {
-        sink.ShowMessage("Gruppenkennzeichen Aufl\xF6sung fehlerhaft " + state.ElementPath + " " +
-                         state.FirstTag);
+        sink.ShowLineMessage(state.LineNumber, "Gruppenkennzeichen Aufl\xF6sung fehlerhaft " +
+                                                   state.ElementPath + " " + state.FirstTag);
     }
 }
 
@@ -44,7 +44,8 @@ int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, Message
     const std::uint16_t a = Pos("<", rest);
     const std::uint16_t b = Pos(">", rest);
     if ((a == 0) != (b == 0) || (a > 0 && b < a)) {
-        sink.ShowMessage("TAG Error in Line " + DecimalText(lineNumber) + " " + rest);
+        sink.ShowLineMessage(lineNumber,
+                             "TAG Error in Line " + DecimalText(lineNumber) + " " + rest);
         return kTagError;
     }
     tag = (a == 0 && b == 0) ? Text() : rest.substr(a - 1, b - a + 1);
@@ -120,6 +121,7 @@ void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
         // gets a row of its own with an empty caption, so that no byte of the file is lost.
         const std::size_t index = table.AppendRow("", state.TextPart, false);
         table.SetRowSource(index, line);
+        table.At(index).Line = state.LineNumber;
         state.LastReadRow = index;
         return;
     }
@@ -149,7 +151,21 @@ void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
     const std::size_t index = table.AppendRow(DepthPrefix(state.Depth) + TagName(state.FirstTag),
                                               state.TextPart, Contains(state.FirstTag, "yes"));
     table.SetRowSource(index, line);
+    table.At(index).Line = state.LineNumber;
     state.LastReadRow = index;
+}
+
+std::optional<std::size_t> RowOfLine(const RowTable& table, std::size_t line) {
+    std::optional<std::size_t> found;
+    std::size_t foundLine = 0;
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        const std::size_t first = table.At(i).Line;
+        if (first != 0 && first <= line && first > foundLine) {
+            found = i;
+            foundLine = first;
+        }
+    }
+    return found;
 }
 
 ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
@@ -191,8 +207,10 @@ ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSin
         }
     }
     if (state.Depth > 0) {
-        sink.ShowMessage("Gruppenende fehlt irgendwo! Rest Ebene:" + DecimalText(state.Depth) +
-                         " " + state.ElementPath);
+        // Found at the end of the file: its last line is the line it is about.
+        sink.ShowLineMessage(state.LineNumber,
+                             "Gruppenende fehlt irgendwo! Rest Ebene:" + DecimalText(state.Depth) +
+                                 " " + state.ElementPath);
     }
     return state;
 }

@@ -61,6 +61,11 @@ class ReadObserver {
     virtual void LineRead(const ReaderState& state, const RowTable& table) = 0;
 };
 
+// The row that holds line `line` (1-based) of the file that was read: the row that began at the
+// greatest line at or before it, wherever the row stands now. None when no row began there (an
+// empty table, rows that the program made itself).
+std::optional<std::size_t> RowOfLine(const RowTable& table, std::size_t line);
+
 // Reads all lines into table (emptied first), showing the reader's messages, including the
 // closing "Gruppenende fehlt irgendwo!" report. Raises TableFullError past kMaxRows rows.
 ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,

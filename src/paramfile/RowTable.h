@@ -18,12 +18,13 @@ constexpr std::size_t kMaxRows = 701;
 
 // One item of a list view: caption (column "Ed.  Key"), value entries (SubItems[0] is the
 // value, column "Wert"; SubItems[1] the row mark "new"/"pos"; in FilterView SubItems[2] is the
-// source position), the check box, and an id that stays with the row while it moves and is
-// never given to another row during the run.
+// source position), the check box, an id that stays with the row while it moves and is
+// never given to another row during the run, and the line of the file the row began at.
 struct Row {
     Text Caption;
     std::vector<Text> SubItems;
     bool Checked = false;
+    std::uint16_t Line = 0;  // 1-based; 0 for a row that the program made (header, new element)
     std::uint32_t Id = 0;
 
     // The value entry, "" when the row has none.

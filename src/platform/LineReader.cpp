@@ -44,7 +44,11 @@ std::vector<Text> SplitTextLines(std::string_view bytes) {
     return lines;
 }
 
-std::string ReadFileBytes(const std::string& path) {
+namespace {
+
+// Opens a plain file for reading; InOutError for a folder, anything that is no plain file, and a
+// file that cannot be opened.
+std::ifstream OpenPlainFile(const std::string& path) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (std::filesystem::is_directory(status)) {
@@ -63,6 +67,17 @@ std::string ReadFileBytes(const std::string& path) {
             "ffnet werden: " +
             path + (err != 0 ? " (" + std::string(std::strerror(err)) + ")" : ""));
     }
+    return in;
+}
+
+}  // namespace
+
+void CheckReadableFile(const std::string& path) {
+    OpenPlainFile(path);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in = OpenPlainFile(path);
     std::string bytes;
     char block[65536];
     do {

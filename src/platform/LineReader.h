@@ -17,6 +17,9 @@ std::vector<Text> SplitTextLines(std::string_view bytes);
 // or is no plain file (a folder, a pipe, a device).
 std::string ReadFileBytes(const std::string& path);
 
+// Raises what ReadFileBytes raises for a path it cannot read, without reading the file.
+void CheckReadableFile(const std::string& path);
+
 // ReadFileBytes followed by SplitTextLines.
 std::vector<Text> ReadTextFileLines(const std::string& path);
 

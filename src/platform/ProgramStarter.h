@@ -22,15 +22,28 @@ struct ProgramStart {
 class ProgramStarter {
   public:
     virtual ~ProgramStarter() = default;
-    // Starts the planned program; a program that cannot be started is ignored.
-    virtual void Start(const ProgramStart& start) = 0;
+    // Starts the planned program; false when it could not be started (not there, not allowed).
+    virtual bool Start(const ProgramStart& start) = 0;
+    // Opens a file or folder (a full path) in the program the desktop's settings choose for
+    // it; false when nothing could be started.
+    virtual bool OpenWithDesktop(const std::string& path) = 0;
 };
 
-// Records the plans, starts nothing.
+// Records the plans and the paths, starts nothing; answers as told.
 class RecordingProgramStarter : public ProgramStarter {
   public:
-    void Start(const ProgramStart& start) override { Started.push_back(start); }
+    bool Start(const ProgramStart& start) override {
+        Started.push_back(start);
+        return StartSucceeds;
+    }
+    bool OpenWithDesktop(const std::string& path) override {
+        Opened.push_back(path);
+        return OpenSucceeds;
+    }
     std::vector<ProgramStart> Started;
+    std::vector<std::string> Opened;
+    bool StartSucceeds = true;
+    bool OpenSucceeds = true;
 };
 
 // True when the program runs on a Linux desktop (the file "/bin/bash" exists): the external

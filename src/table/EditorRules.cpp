@@ -187,6 +187,19 @@ Text GroupFieldText(const Text& source) {
     return group;
 }
 
+Text ReadOnlyTip(const Row& row, bool germanUi) {
+    if (row.HasMark("new")) {
+        return germanUi ? "Aus der Dokumentation hinzugef\xFCgt und noch nicht \xFC"
+                          "bernommen: im Expertenmodus den Schreibschutz aufheben, dann einen "
+                          "Wert eingeben."
+                        : "Added from the documentation and not yet accepted: lift the write "
+                          "protection in expert mode, then enter a value.";
+    }
+    return germanUi ? "Schreibgesch\xFCtzt: der Schreibschutz l\xE4sst sich nur im "
+                      "Expertenmodus aufheben."
+                    : "Write-protected: the write protection can only be lifted in expert mode.";
+}
+
 EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const Text& source,
                       bool germanUi, char decimalSeparator,
                       const std::function<bool(const Text&)>& convertsToFloat) {
@@ -196,11 +209,21 @@ EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const 
     plan.FormatHint = h;
     plan.HelpText = parts.Help + " ";
     plan.ReadOnly = !selectedRow.Checked;
+    if (plan.ReadOnly) {
+        plan.ReadOnlyTip = ReadOnlyTip(selectedRow, germanUi);
+    }
     const bool noEditorWhenEmpty =
         !Contains(source, "edit") || StartsWith(selectedRow.Caption, "- ");
     const Text v = InnerValue(source);
     plan.EditorValue = v;
-    const int n = FormatFieldCount(h);
+    int n = 1;
+    try {
+        n = FormatFieldCount(h);
+    } catch (const OverflowError&) {
+        // Said about a documentation entry the user cannot see: name the element it is for.
+        throw OverflowError("Integer overflow: die Formatangabe von " + Trim(selectedRow.Caption) +
+                            " hat mehr als " + DecimalText(kMaxFieldCount) + " Teile");
+    }
     plan.CaptionLabel = selectedRow.Caption + h;
 
     if (noEditorWhenEmpty && v.empty()) {

@@ -61,6 +61,8 @@ struct EditorPlan {
     Text EditorValue;       // InnerValue(source), set for every panel including None
     Text CaptionLabel;      // l11 / l31 / mempanel: row caption + FormatHint
     bool ReadOnly = false;  // value fields and group field read-only (check box cleared)
+    // Why the fields are read-only, in the interface language (see ReadOnlyTip); "" when not.
+    Text ReadOnlyTip;
     // New ExtraKeyChars ("." for "f" hints, "", or kAcceptAllKeys); empty: leave it as it was
     // (memo fill and no editor; a single-value fill that falls back to memo still sets it).
     std::optional<Text> ExtraKeyChars;
@@ -86,6 +88,10 @@ struct EditorPlan {
     Text GroupText;
 };
 
+// Why a row's editor is read-only, in the interface language: an element added from the
+// documentation (row mark "new") has not been accepted yet; any other is write-protected.
+Text ReadOnlyTip(const Row& row, bool germanUi);
+
 // Plans the editor for a selected row (Timer1Timer with SelectedRow set; for no row the UI
 // shows nothing_panel1 and a help pane of " " and keeps EditedRow/EditorValue). source is the
 // row source of the row's source row (ListView1 row at the source position for a FilterView
@@ -93,8 +99,8 @@ struct EditorPlan {
 // number format; decimalSeparator is that format's separator. No editor for an empty value
 // without "edit" in source or of a header row, nor for a value beginning "?"; otherwise the
 // single panel for one hint part, the multi panel for 2..5, the memo panel for 6 or more and
-// for values that the chosen panel cannot show. Raises OverflowError for a hint of 256 or more
-// parts before anything is decided (the editor stays as it was).
+// for values that the chosen panel cannot show. Raises OverflowError naming the element for a
+// hint of 256 or more parts before anything is decided (the editor stays as it was).
 EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const Text& source,
                       bool germanUi, char decimalSeparator,
                       const std::function<bool(const Text&)>& convertsToFloat);

@@ -139,12 +139,10 @@ ProgramStart MaterialFileStartFor(const Text& materialName, const Text& paramFil
     return {"open", "notepad", {FileArgument(materialName, host)}, paramFilePath};
 }
 
-ProgramStart FolderStart(const Text& paramFilePath, HostSystem host) {
-    if (host == HostSystem::Linux) {
-        const Text p = MappedToWinePath(paramFilePath) + "/";
-        return {"", "/usr/bin/nautilus", {FileArgument(p, host)}, p};
-    }
-    return {"open", "explorer", {FileArgument(paramFilePath, host)}, ""};
+Text MaterialFilePath(const Text& materialName, const Text& paramFilePath) {
+    const bool full = StartsWith(materialName, "/") || StartsWith(materialName, "\\") ||
+                      (materialName.size() >= 2 && materialName[1] == ':');
+    return full ? materialName : paramFilePath + materialName;
 }
 
 ProgramStart ParameterFileStart(const Text& fullPath, HostSystem host) {

@@ -1,7 +1,7 @@
 #pragma once
-// Material files, the parameter file and the model folder in the desktop's own programs.
-// The commands are planned here as data; the UI starts the planned program detached, with the
-// arguments as separate arguments (never through a shell), and forgets it.
+// Material files and the parameter file in the desktop's own programs. The commands are
+// planned here as data; the UI starts the planned program detached, with the arguments as
+// separate arguments (never through a shell), and forgets it.
 
 #include <optional>
 #include <string>
@@ -55,9 +55,9 @@ std::optional<ProgramStart> MaterialFileStart(ModelPart part, const Text& paramF
 ProgramStart MaterialFileStartFor(const Text& materialName, const Text& paramFilePath,
                                   HostSystem host);
 
-// Ordner1Click: Windows: explorer with paramFilePath, no working directory. Linux: nautilus
-// with MapToWinePath(paramFilePath) + "/" as argument and working directory, operation "".
-ProgramStart FolderStart(const Text& paramFilePath, HostSystem host);
+// The material file as a full path, for a program that takes no working directory: the name
+// itself when it is a full path ("/...", "\\...", "C:..."), else paramFilePath + name.
+Text MaterialFilePath(const Text& materialName, const Text& paramFilePath);
 
 // show_editorClick, for the full path of the open parameter file: Windows: notepad with the
 // full path in its folder. Linux: gedit with the file name in MapToWinePath(folder).

@@ -7,16 +7,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/CliCommon.cmake)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-# Runs EXE with the arguments; checks the exit status and that stderr matches the pattern.
-function(expect_run status pattern)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
-        TIMEOUT 30)
-    if(NOT "${rc}" STREQUAL "${status}" OR NOT err MATCHES "${pattern}")
-        message(FATAL_ERROR "${ARGN}\nexpected exit ${status} and stderr matching '${pattern}',"
-            " got exit ${rc}:\n${err}")
-    endif()
-    set(last_out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectRun.cmake)
 
 function(expect_unchanged file bytes)
     file(READ "${file}" now HEX)
@@ -53,6 +44,13 @@ foreach(name noroot deep)
     expect_run(0 "" ${EXE} --normalise "${WORK}/${name}.xml")
     expect_unchanged("${WORK}/${name}.xml" "${before}")
 endforeach()
+
+# A file with several broken lines: one "message:" line per message, in the order found.
+lines_crlf(broken "<?xml version=\"1.0\"?>" "<project>" "<Mass edit=\"yes\">0.82</Mass>" "a > b"
+    "</Nothing>" "<Length edit=\"yes\">0.64</Length>" "x > y <")
+file(WRITE "${WORK}/broken.xml" "${broken}")
+expect_run(0 "^message: TAG Error in Line 4 a > b\nmessage: Gruppenkennzeichen Aufl.sung fehlerhaft \\\\\\\\project </Nothing>\nmessage: TAG Error in Line 7 x > y <\nmessage: Gruppenende fehlt irgendwo! Rest Ebene:1 \\\\\\\\project\n"
+    ${EXE} --dump "${WORK}/broken.xml")
 
 # Files the open refuses: exit 1, a message, the file untouched.
 set(rows "<?xml version=\"1.0\"?>" "<project>")

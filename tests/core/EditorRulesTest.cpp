@@ -106,9 +106,15 @@ TEST(EditorRules, FormatFieldCount) {
     }
     EXPECT_EQ(FormatFieldCount(hint), 255);
     EXPECT_THROW(FormatFieldCount(hint + ",f"), OverflowError);
-    EXPECT_THROW(PlanEditor(MakeCatalogue({"<Big>\\format{" + hint + ",f}"}), MakeRow("Big", "1"),
-                            Src("Big", "1"), true, '.', CNumber),
-                 OverflowError);
+    // The editor's overflow names the element whose hint has too many parts.
+    try {
+        PlanEditor(MakeCatalogue({"<Big>\\format{" + hint + ",f}"}), MakeRow("Big", "1"),
+                   Src("Big", "1"), true, '.', CNumber);
+        ADD_FAILURE() << "no OverflowError";
+    } catch (const OverflowError& e) {
+        EXPECT_EQ(Text(e.what()),
+                  "Integer overflow: die Formatangabe von Big hat mehr als 255 Teile");
+    }
 }
 
 TEST(EditorRules, SplitHelp) {
@@ -373,6 +379,24 @@ TEST(EditorPlan, GroupField) {
     EXPECT_EQ(memo.Panel, EditorPanel::Memo);
     EXPECT_TRUE(memo.GroupVisible);
     EXPECT_EQ(memo.GroupText, "7");
+}
+
+TEST(EditorPlan, ReadOnlyFieldsSayWhyInTheInterfaceLanguage) {
+    EXPECT_EQ(Plan("Mass", Src("Mass", "4.2")).ReadOnlyTip, "");
+    const Text source = Src("Mass", "4.2", " edit=\"no\"");
+    EXPECT_EQ(Plan("Mass", source, false, true).ReadOnlyTip,
+              "Schreibgesch\xFCtzt: der Schreibschutz l\xE4sst sich nur im Expertenmodus "
+              "aufheben.");
+    EXPECT_EQ(Plan("Mass", source, false, false).ReadOnlyTip,
+              "Write-protected: the write protection can only be lifted in expert mode.");
+    Row added = MakeRow("Mass", "1", false);
+    added.SetMark("new");
+    EXPECT_EQ(PlanEditor(kCatalogue, added, source, false, '.', CNumber).ReadOnlyTip,
+              "Added from the documentation and not yet accepted: lift the write protection "
+              "in expert mode, then enter a value.");
+    EXPECT_TRUE(Contains(PlanEditor(kCatalogue, added, source, true, '.', CNumber).ReadOnlyTip,
+                         "noch nicht \xFC"
+                         "bernommen"));
 }
 
 TEST(KeyFilter, NumberField) {

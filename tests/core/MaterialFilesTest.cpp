@@ -160,17 +160,13 @@ TEST(MaterialFiles, MaterialCommandsOnBothSystems) {
         MaterialFileStart(ModelPart::Tailrotor, empty.Folder(), "Alpha.xml", HostSystem::Windows));
 }
 
-TEST(MaterialFiles, FolderAndParameterFileCommands) {
-    EXPECT_EQ(FolderStart("C:\\Models\\Alpha\\", HostSystem::Windows),
-              (ProgramStart{"open", "explorer", {"C:\\Models\\Alpha\\"}, ""}));
-    EXPECT_EQ(FolderStart("C:\\Models\\Alpha\\", HostSystem::Linux),
-              (ProgramStart{"",
-                            "/usr/bin/nautilus",
-                            {"./.wine/drive_c/Models/Alpha//"},
-                            "./.wine/drive_c/Models/Alpha//"}));
-    EXPECT_EQ(FolderStart("/home/u/Models/Alpha/", HostSystem::Linux),
-              (ProgramStart{
-                  "", "/usr/bin/nautilus", {"/home/u/Models/Alpha//"}, "/home/u/Models/Alpha//"}));
+TEST(MaterialFiles, MaterialFilePathAndParameterFileCommands) {
+    EXPECT_EQ(MaterialFilePath("alpha.mtl", "/home/u/Models/Alpha/"),
+              "/home/u/Models/Alpha/alpha.mtl");
+    EXPECT_EQ(MaterialFilePath("alpha.mtl", "C:\\Models\\Alpha\\"), "C:\\Models\\Alpha\\alpha.mtl");
+    EXPECT_EQ(MaterialFilePath("/srv/shared/alpha.mtl", "/home/u/"), "/srv/shared/alpha.mtl");
+    EXPECT_EQ(MaterialFilePath("D:\\mtl\\alpha.mtl", "C:\\Models\\"), "D:\\mtl\\alpha.mtl");
+    EXPECT_EQ(MaterialFilePath("-odd.mtl", "/m/"), "/m/-odd.mtl");
 
     EXPECT_EQ(
         ParameterFileStart("C:\\Models\\Alpha\\Alpha.xml", HostSystem::Windows),

@@ -342,8 +342,16 @@ TEST_F(BadInput, ABinaryFileOpensWithTagMessagesAndStaysUntouched) {
     OpenThroughButton(file);
     EXPECT_EQ(Form->OpenFileName(), file);
     EXPECT_GT(Form->ListRows().Count(), 0u);
-    ASSERT_FALSE(Dialogs.Messages.empty());
-    EXPECT_TRUE(StartsWith(Dialogs.Messages[0], "TAG Error in Line ")) << Dialogs.Messages[0];
+    // One list holds the tag messages, each with its line, in file order; no box of its own.
+    ASSERT_EQ(Dialogs.MessageLists.size(), 1u);
+    const std::vector<ListedMessage>& listed = Dialogs.MessageLists[0];
+    ASSERT_FALSE(listed.empty());
+    EXPECT_TRUE(StartsWith(listed[0].Message, "TAG Error in Line ")) << listed[0].Message;
+    EXPECT_TRUE(std::is_sorted(
+        listed.begin(), listed.end(),
+        [](const ListedMessage& a, const ListedMessage& b) { return a.Line < b.Line; }));
+    EXPECT_GT(listed.front().Line, 0u);
+    EXPECT_FALSE(AnyContains(Dialogs.Messages, "TAG Error"));
     EXPECT_EQ(FileBytes(file), bytes);
     EXPECT_FALSE(Find<QToolButton>("save_it")->isEnabled());
     EXPECT_FALSE(Form->Busy());

@@ -1,10 +1,16 @@
-// The editor's keys through the real window: Enter, Ctrl then comma, F2 from the list, and
-// characters that the file's code page cannot hold.
+// The editor's keys through the real window: Enter, Tab, Escape, Ctrl then comma, F2 from the
+// list, the editing shortcuts and pasting, and characters that the file's code page cannot
+// hold.
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "FormFixture.h"
@@ -39,6 +45,17 @@ class EditorKeysFixture : public FormFixture {
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, text);
+    }
+
+    // Types text at the end of the free text of Description; returns the row's position.
+    int TypeAtEndOfDescription(const QString& text) {
+        const int description = RowOf("Description");
+        Select("ListView1", description);
+        EXPECT_TRUE(WaitFor([&] { return Memo1->isVisible(); }));
+        Memo1->setFocus();
+        Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Memo1, text);
+        return description;
     }
 
     // The editor field has the focus and shows text.
@@ -270,4 +287,149 @@ TEST_F(EditorKeysFixture, MinusAndPointAreJudgedByTheTextThatTypingLeaves) {
     ListView1->setFocus();
     EXPECT_EQ(form.ListRows().GetRowSource(pitch),
               "<CollectivePitch edit=\"yes\">-4.5,.51</CollectivePitch>");
+}
+
+TEST_F(EditorKeysFixture, TabLeavesTheFreeTextBoxAndStoresItsText) {
+    Form1& form = Open();
+    const int description = TypeAtEndOfDescription("!");
+    QTest::keyClick(Memo1, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), Memo1);
+    EXPECT_FALSE(Memo1->toPlainText().contains('\t'));
+    const Text source = form.ListRows().GetRowSource(description);
+    EXPECT_TRUE(Contains(source, "Einsteiger.!</Description>")) << source;
+    EXPECT_FALSE(Contains(source, "\t"));
+}
+
+TEST_F(EditorKeysFixture, EnterInEveryValueFieldStoresAndMovesOn) {
+    Form1& form = Open();
+    const int gains = RowOf("StabiGains");
+    const char* names[] = {"edit3val2", "edit3val3", "edit3val4", "edit3val5"};
+    const Text stored[] = {"0.4,0.9,0.6,0.1,0.2", "0.4,0.4,0.9,0.1,0.2", "0.4,0.4,0.6,0.9,0.2",
+                           "0.4,0.4,0.6,0.1,0.9"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(names[k]);
+        Select("ListView1", gains);
+        auto* field = Find<QLineEdit>(names[k]);
+        ASSERT_TRUE(WaitFor([&] {
+            return field->isVisible() && form.Editor().EditedRow == form.Editor().SelectedRow;
+        }));
+        TypeOver(field, "0.9");
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(form.ListRows().At(gains).Value(), stored[k]);
+        EXPECT_EQ(ListView1->currentIndex().row(), gains + 1);
+        ASSERT_TRUE(WaitFor([&] { return Focused(edit1val, "rate"); }));
+        // Back to the values before, for the next field.
+        Select("ListView1", gains);
+        ASSERT_TRUE(WaitFor([&] { return field->isVisible() && field->text() == "0.9"; }));
+        TypeOver(field, ToQString(FieldOf("0.4,0.4,0.6,0.1,0.2", ",", k + 2)));
+        ListView1->setFocus();
+    }
+}
+
+TEST_F(EditorKeysFixture, EditingShortcutsWorkInNumberFields) {
+    Open();
+    SelectSingle("Mass", "0.82");
+    Dialogs.Messages.clear();
+    edit1val->setFocus();
+    edit1val->setCursorPosition(0);
+    QTest::keyClick(edit1val, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit1val->selectedText(), "0.82");
+    QTest::keyClick(edit1val, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "0.82");
+    QTest::keyClick(edit1val, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit1val->text(), "");
+    QTest::keyClick(edit1val, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit1val->text(), "0.82");
+    QTest::keyClick(edit1val, Qt::Key_End);
+    QTest::keyClick(edit1val, Qt::Key_Backspace);
+    QTest::keyClick(edit1val, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit1val, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit1val->text(), "0.82");
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(EditorKeysFixture, APasteIsFilteredLikeTypingAndSaysWhatItLeftOut) {
+    Form1& form = Open();
+    SelectSingle("Mass", "0.82");
+    Dialogs.Messages.clear();
+    const struct {
+        const char* clipboard;
+        QString field;
+        bool message;
+    } cases[] = {
+        {"0.9", "0.9", false},
+        {"1a2.5.x-", "12.5", true},       // letters, a second point, a minus not in front
+        {"-3,5\n", "-35", true},          // no comma without Ctrl first, no line break
+        {"123456789", "12345678", true},  // the field takes 8 characters
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        Dialogs.Messages.clear();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+        edit1val->setFocus();
+        edit1val->selectAll();
+        QTest::keyClick(edit1val, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit1val->text(), c.field);
+        EXPECT_EQ(Dialogs.Messages.size(), c.message ? 1u : 0u);
+    }
+    // The message names what was left out.
+    EXPECT_TRUE(Contains(Dialogs.Messages.at(0), "9")) << Dialogs.Messages.at(0);
+
+    // The field's context menu pastes the same way.
+    QApplication::clipboard()->setText("7b");
+    edit1val->selectAll();
+    Dialogs.Messages.clear();
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            if (a->text().startsWith("&Paste")) {
+                a->trigger();
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                edit1val->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit1val, &menuEvent);
+    EXPECT_EQ(edit1val->text(), "7");
+    EXPECT_EQ(Dialogs.Messages.size(), 1u);
+    QApplication::setActiveWindow(Form.get());  // the offscreen menu took the activation
+
+    // A text field takes every character.
+    SelectSingle("StabiMode", "rate");
+    QApplication::clipboard()->setText("att-itude 2");
+    edit1val->setFocus();
+    edit1val->selectAll();
+    Dialogs.Messages.clear();
+    QTest::keyClick(edit1val, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit1val->text(), "att-itude 2");
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    ListView1->setFocus();
+    EXPECT_EQ(form.ListRows().At(RowOf("StabiMode")).Value(), "att-itude 2");
+}
+
+TEST_F(EditorKeysFixture, EscapeGoesBackToTheTableAndKeepsTheTypedValue) {
+    Form1& form = Open();
+    const int mass = RowOf("Mass");
+    SelectSingle("Mass", "0.82");
+    TypeOver(edit1val, "0.7");
+    QTest::keyClick(edit1val, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), ListView1);
+    EXPECT_EQ(form.ListRows().At(mass).Value(), "0.7");
+    EXPECT_EQ(ListView1->currentIndex().row(), mass);
+
+    const int description = TypeAtEndOfDescription("?");
+    QTest::keyClick(Memo1, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), ListView1);
+    EXPECT_TRUE(Contains(form.ListRows().GetRowSource(description), "Einsteiger.?</Description>"));
+
+    // In a filtered view the filtered list takes the focus.
+    ChooseFilter(3);
+    auto* filter = Find<QTreeView>("FilterView");
+    Select("FilterView", 1);
+    ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible(); }));
+    edit1val->setFocus();
+    QTest::keyClick(edit1val, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), filter);
 }

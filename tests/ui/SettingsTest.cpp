@@ -71,13 +71,14 @@ TEST_F(SettingsFixture, FreshSettingsAreWrittenAtClosingAndReadAtTheNextStart) {
     Form1& form = StartOnSample();
     auto* list = Find<QTreeView>("ListView1");
     auto* filter = Find<QTreeView>("FilterView");
-    form.move(120, 90);
-    form.resize(900, 600);
+    // A placement that lies on the test screen (800 x 600), so it is kept as it is.
+    form.move(12, 9);
+    form.resize(780, 560);
     list->setColumnWidth(0, 300);
     list->setColumnWidth(1, 150);
     filter->setColumnWidth(0, 250);
     filter->setColumnWidth(1, 180);
-    Find<QSplitter>("Splitter1")->setSizes({260, 636});
+    Find<QSplitter>("Splitter1")->setSizes({260, 516});
     const int pane = Find<QFrame>("Panel2")->width();
     // Opening the file only put it on the recent-files list.
     ASSERT_EQ(Ini("Appl", "left"), "<none>");
@@ -86,10 +87,10 @@ TEST_F(SettingsFixture, FreshSettingsAreWrittenAtClosingAndReadAtTheNextStart) {
     ASSERT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(Dialogs.Questions.empty());
-    EXPECT_EQ(Ini("Appl", "left"), "120");
-    EXPECT_EQ(Ini("Appl", "top"), "90");
-    EXPECT_EQ(Ini("Appl", "width"), "900");
-    EXPECT_EQ(Ini("Appl", "height"), "600");
+    EXPECT_EQ(Ini("Appl", "left"), "12");
+    EXPECT_EQ(Ini("Appl", "top"), "9");
+    EXPECT_EQ(Ini("Appl", "width"), "780");
+    EXPECT_EQ(Ini("Appl", "height"), "560");
     EXPECT_EQ(Ini("Appl", "infobereich"), std::to_string(pane));
     EXPECT_EQ(Ini("appl", "open"), SamplePath());
     EXPECT_EQ(Ini("ListView", "Colum0"), "300");
@@ -111,10 +112,13 @@ TEST_F(SettingsFixture, FreshSettingsAreWrittenAtClosingAndReadAtTheNextStart) {
     // The next start without arguments takes it all back and opens nothing.
     Discard();
     Form1& again = Start({});
-    EXPECT_EQ(again.pos(), QPoint(120, 90));
-    EXPECT_EQ(again.size(), QSize(900, 600));
-    EXPECT_EQ(Find<QTreeView>("ListView1")->columnWidth(0), 300);
-    EXPECT_EQ(Find<QTreeView>("ListView1")->columnWidth(1), 150);
+    QTest::qWait(20);
+    EXPECT_EQ(again.pos(), QPoint(12, 9));
+    EXPECT_EQ(again.size(), QSize(780, 560));
+    // The value column fills what the key column leaves; the stored width is the least it gets.
+    list = Find<QTreeView>("ListView1");
+    EXPECT_EQ(list->columnWidth(0), 300);
+    EXPECT_EQ(list->columnWidth(1), std::max(150, list->viewport()->width() - 300));
     EXPECT_EQ(Find<QTreeView>("FilterView")->columnWidth(0), 250);
     EXPECT_EQ(Find<QTreeView>("FilterView")->columnWidth(1), 180);
     EXPECT_TRUE(WaitFor([&] { return Find<QFrame>("Panel2")->width() == pane; }));

@@ -17,6 +17,13 @@ using namespace kt::test;
 
 class ToolsFixture : public FormFixture {
   protected:
+    // The message when no program could be started for a folder or file.
+    static Text NothingStarted(const char* what, const std::string& path) {
+        return std::string(what) + " \"" + path +
+               "\" kann nicht ge\xF6"
+               "ffnet werden: kein Programm daf\xFCr gefunden.";
+    }
+
     QToolButton* save_it = nullptr;
     QLineEdit* edit1val = nullptr;
 
@@ -115,8 +122,9 @@ TEST_F(ToolsFixture, ExternalProgramsGetTheMaterialFilesTheFolderAndTheFile) {
         {"open", "/usr/bin/gedit", {"falke.mtl"}, folder},
         {"open", "/usr/bin/gedit", {"mainrotor.mtl"}, folder},
         {"open", "/usr/bin/gedit", {"tailrotor.mtl"}, folder},
-        {"", "/usr/bin/nautilus", {folder + "/"}, folder + "/"},
         {"open", "/usr/bin/gedit", {"Falke.xml"}, folder}};
+    // The folder opens in the desktop's own file manager.
+    EXPECT_EQ(Starter.Opened, std::vector<std::string>{folder});
     ASSERT_EQ(Starter.Started.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(Starter.Started[i], expected[i])
@@ -131,6 +139,41 @@ TEST_F(ToolsFixture, ExternalProgramsGetTheMaterialFilesTheFolderAndTheFile) {
     EXPECT_TRUE(Dialogs.Messages.empty());
 
     ExpectMenuFrom("ModellEdit", "PopupMaterial");
+}
+
+TEST_F(ToolsFixture, TheFolderOpensWithTheDesktopAndAFailureIsReported) {
+    Open();
+    Dialogs.Messages.clear();
+    const std::string folder = PathFromQString(ModelDir.path()) + "/Falke/";
+    Find<QAction>("Ordner1")->trigger();
+    EXPECT_EQ(Starter.Opened, std::vector<std::string>{folder});
+    EXPECT_TRUE(Starter.Started.empty());
+    EXPECT_TRUE(Dialogs.Messages.empty());
+
+    Starter.OpenSucceeds = false;
+    Find<QAction>("Ordner1")->trigger();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0], NothingStarted("Der Ordner", folder));
+}
+
+TEST_F(ToolsFixture, WithoutTheTextEditorFilesOpenWithTheDesktopsProgram) {
+    if (!RunningOnLinux()) {
+        GTEST_SKIP() << "the text editor of the Windows branch is always there";
+    }
+    Open();
+    Dialogs.Messages.clear();
+    const std::string folder = PathFromQString(ModelDir.path()) + "/Falke/";
+    Starter.StartSucceeds = false;  // no gedit
+    Find<QAction>("Modelmtl1")->trigger();
+    QTest::mouseClick(Find<QToolButton>("show_editor"), Qt::LeftButton);
+    EXPECT_EQ(Starter.Started.size(), 2u);
+    EXPECT_EQ(Starter.Opened, (std::vector<std::string>{folder + "falke.mtl", SamplePath()}));
+    EXPECT_TRUE(Dialogs.Messages.empty());
+
+    Starter.OpenSucceeds = false;  // nothing at all
+    Find<QAction>("Mainrotormtl1")->trigger();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0], NothingStarted("Die Datei", folder + "mainrotor.mtl"));
 }
 
 TEST_F(ToolsFixture, LanguageSwitchInBothDirections) {
@@ -159,10 +202,11 @@ TEST_F(ToolsFixture, LanguageSwitchInBothDirections) {
     EXPECT_EQ(suchen->itemText(1), "stop searching");
     EXPECT_EQ(suchen->currentText(), "new search string");
     EXPECT_EQ(Find<QAction>("Ordner1")->text(), "Folder");
-    EXPECT_EQ(Find<QToolButton>("new_element")->toolTip(), "new texture or color element");
-    EXPECT_EQ(Find<QToolButton>("ModellEdit")->toolTip(), "edit material files");
+    EXPECT_EQ(Find<QToolButton>("new_element")->toolTip(), "new texture or color element (Ctrl+N)");
+    EXPECT_EQ(Find<QToolButton>("ModellEdit")->toolTip(), "edit material files (Ctrl+M)");
     EXPECT_EQ(Find<QToolButton>("ex_ein_aus")->toolTip(),
-              "turn on/off expert mode. Writeprotection only can be changed in expert mode!");
+              "turn on/off expert mode. Writeprotection only can be changed in expert mode! "
+              "(Ctrl+Shift+E)");
     // The file is opened again in English: the same rows under English header rows, no
     // report of what loading did (the user was told at the first open); expert mode stays on.
     const std::vector<std::string> english = RowTexts(form.ListRows());
@@ -194,8 +238,9 @@ TEST_F(ToolsFixture, LanguageSwitchInBothDirections) {
     EXPECT_EQ(suchen->itemText(1), "suchen aus");
     EXPECT_EQ(suchen->currentText(), "neuer Suchbegriff");
     EXPECT_EQ(Find<QAction>("Ordner1")->text(), "Ordner");
-    EXPECT_EQ(Find<QToolButton>("new_element")->toolTip(), "neues Textur oder Color Element");
-    EXPECT_EQ(Find<QToolButton>("ModellEdit")->toolTip(), "Material Dateien bearbeiten");
+    EXPECT_EQ(Find<QToolButton>("new_element")->toolTip(),
+              "neues Textur oder Color Element (Strg+N)");
+    EXPECT_EQ(Find<QToolButton>("ModellEdit")->toolTip(), "Material Dateien bearbeiten (Strg+M)");
     EXPECT_EQ(RowTexts(form.ListRows()), table);
     ChooseFilter(2);
     EXPECT_EQ(form.FilterRows().At(0).Caption, "- Allgemeines -");

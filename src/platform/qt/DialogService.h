@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/MessageSink.h"
 
@@ -37,6 +39,13 @@ class DialogService : public MessageSink {
     // without a suffix; none when cancelled. preset names the folder and file to start from.
     virtual std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                             const QString& preset) = 0;
+    // Shows the messages of one operation together, in their order, each with the line of the
+    // file it is about; heading says what they are about. A double-click on a message with a
+    // line calls chosen with that line while the list stays open. The dialog's own texts are
+    // German when germanUi. This base shows them one by one with ShowMessage.
+    using LineChosen = std::function<void(std::size_t line)>;
+    virtual void ShowMessageList(const Text& heading, const std::vector<ListedMessage>& messages,
+                                 bool germanUi, const LineChosen& chosen);
 };
 
 // The real dialogs: QMessageBox and QFileDialog, texts converted from Windows-1252.
@@ -53,6 +62,8 @@ class QtDialogService : public DialogService {
                                     const QString& preset) override;
     std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
+    void ShowMessageList(const Text& heading, const std::vector<ListedMessage>& messages,
+                         bool germanUi, const LineChosen& chosen) override;
 
   private:
     QWidget* parent_;
@@ -74,6 +85,10 @@ class ScriptedDialogService : public DialogService {
     // Answers from SaveFileNames (cancelled when empty); records the presets.
     std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
+    // Records the list; then double-clicks the messages ListChoices names (positions in the
+    // list), as a user would while it is open.
+    void ShowMessageList(const Text& heading, const std::vector<ListedMessage>& messages,
+                         bool germanUi, const LineChosen& chosen) override;
 
     std::deque<bool> Answers;            // next answers to questions
     std::deque<SaveChoice> SaveChoices;  // next answers to AskSaveChanges
@@ -88,6 +103,9 @@ class ScriptedDialogService : public DialogService {
     QStringList FileDialogFilters;
     std::deque<std::optional<QString>> SaveFileNames;  // next save-file results
     QStringList SaveDialogPresets;
+    std::vector<std::vector<ListedMessage>> MessageLists;
+    std::vector<Text> MessageListHeadings;
+    std::deque<std::size_t> ListChoices;  // next double-clicks in the next list shown
 };
 
 }  // namespace kt

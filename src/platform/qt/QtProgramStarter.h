@@ -1,5 +1,6 @@
 #pragma once
-// Starts external programs with QProcess::startDetached.
+// Starts external programs with QProcess::startDetached and opens files and folders with
+// QDesktopServices::openUrl (the desktop's own choice of program).
 
 #include "platform/ProgramStarter.h"
 
@@ -7,7 +8,8 @@ namespace kt {
 
 class QtProgramStarter : public ProgramStarter {
   public:
-    void Start(const ProgramStart& start) override;
+    bool Start(const ProgramStart& start) override;
+    bool OpenWithDesktop(const std::string& path) override;
 };
 
 }  // namespace kt

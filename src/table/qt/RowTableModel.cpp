@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QPainter>
 
 #include "platform/qt/Win1252.h"
 #include "table/RowRules.h"
@@ -112,6 +113,22 @@ void RowTableModel::Repaint() {
     if (rowCount() > 0) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, 1));
     }
+}
+
+void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                    QPainter* painter, const QWidget* widget) const {
+    if (element != PE_FrameFocusRect) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // Four strips one pixel wide, inside the rectangle at any scale (a line would reach half
+    // a pixel beyond it, which the next repaint of the row does not cover).
+    const QRect r = option->rect;
+    const QColor white(255, 255, 255);
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), white);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), white);
+    painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), white);
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), white);
 }
 
 void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {

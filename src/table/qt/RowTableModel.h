@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <functional>
 #include <optional>
@@ -66,6 +67,15 @@ class RowDelegate : public QStyledItemDelegate {
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+// The platform's style with a focus frame that can be seen on the black list and on the
+// selection colour alike: white around the current row of the list that has the focus.
+class FocusFrameStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace kt

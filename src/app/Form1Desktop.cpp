@@ -1,0 +1,278 @@
+// What the main window adds for desktop users: the messages of an open in one list, keyboard
+// shortcuts and their tips, Escape and pasting in the editor fields, the read-only look, a
+// layout that grows with the font and stays inside the window, the window's placement, and
+// external programs that fall back on the desktop's own choice.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
+#include <memory>
+
+#include "app/DesignScale.h"
+#include "app/Form1.h"
+#include "paramfile/Reader.h"
+#include "platform/ProgramStarter.h"
+#include "platform/WindowPlacement.h"
+#include "platform/qt/DialogService.h"
+#include "platform/qt/Win1252.h"
+#include "tools/MaterialFiles.h"
+
+namespace kt {
+
+namespace {
+
+// A key as the tool tips name it, in the interface language.
+QString KeyName(const QKeySequence& key, bool germanUi) {
+    QString text = key.toString(QKeySequence::PortableText);
+    if (germanUi) {
+        text.replace(QLatin1String("Ctrl"), QLatin1String("Strg"));
+        text.replace(QLatin1String("Shift"), QLatin1String("Umschalt"));
+    }
+    return text;
+}
+
+// How a left-out character is named in the paste message.
+QString Shown(QChar c) {
+    return c.unicode() < 32 ? QStringLiteral("#%1").arg(c.unicode()) : QString(c);
+}
+
+}  // namespace
+
+// --- Messages ------------------------------------------------------------------------------
+
+void Form1::ShowLoadReport() {
+    const Text text = doc_.LoadReport(germanUi_);
+    if (!text.empty()) {
+        dialogs_->ShowMessage(text);
+    }
+}
+
+void Form1::ShowGathered(const std::vector<ListedMessage>& messages, const std::string& path,
+                         bool opening) {
+    if (messages.empty()) {
+        return;
+    }
+    if (messages.size() == 1 && messages[0].Line == 0) {
+        dialogs_->ShowMessage(messages[0].Message);
+        return;
+    }
+    const Text name = FileNamePart(path);
+    const Text heading =
+        germanUi_ ? (opening ? "Meldungen beim \xD6"
+                               "ffnen von "
+                             : "Meldungen beim Speichern von ") +
+                        name
+                  : (opening ? "Messages while opening " : "Messages while saving ") + name;
+    dialogs_->ShowMessageList(heading, messages, germanUi_,
+                              [this](std::size_t line) { Guarded([&] { SelectFileLine(line); }); });
+}
+
+void Form1::SelectFileLine(std::size_t line) {
+    const std::optional<std::size_t> row = RowOfLine(doc_.Rows(), line);
+    if (!row) {
+        return;
+    }
+    if (!FilterView->isHidden()) {
+        // The full table holds every row: back to it, with the filter box on its first entry.
+        {
+            const QSignalBlocker block(FilterBox);
+            FilterBox->setCurrentIndex(0);
+        }
+        editor_.SelectedRow.reset();
+        Timer1Timer();
+        ShowFiltered(FilterModeForEntry(0));
+    }
+    SelectRow(ListView1, static_cast<int>(*row));
+}
+
+// --- Keys ----------------------------------------------------------------------------------
+
+void Form1::AddShortcut(QAbstractButton* button, const QKeySequence& key, bool withAction) {
+    shortcuts_.emplace_back(button, key);
+    if (!withAction) {
+        return;
+    }
+    auto* action = new QAction(this);
+    action->setObjectName(button->objectName() + "Shortcut");
+    action->setShortcut(key);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [button] {
+        // A shortcut does what a click does, and only where a click could.
+        if (button->isVisible() && button->isEnabled()) {
+            button->click();
+        }
+    });
+}
+
+void Form1::SetButtonTip(QAbstractButton* button, const Text& tip) {
+    QString text = ToQString(tip);
+    for (const auto& [b, key] : shortcuts_) {
+        if (b == button) {
+            text += " (" + KeyName(key, germanUi_) + ")";
+        }
+    }
+    button->setToolTip(text);
+}
+
+void Form1::EditorEscape() {
+    // Leaving the field stores what was typed, as leaving it with the mouse does.
+    QTreeView* view = FilterView->isHidden() ? ListView1 : FilterView;
+    view->setFocus(Qt::ShortcutFocusReason);
+}
+
+void Form1::PasteFiltered(QLineEdit* field, const QString& clip) {
+    if (field->isReadOnly() || clip.isEmpty()) {
+        return;
+    }
+    QString text = field->text();
+    int caret = field->cursorPosition();
+    if (field->hasSelectedText()) {
+        caret = field->selectionStart();
+        text.remove(caret, field->selectedText().size());
+    }
+    // A comma needs Ctrl pressed before it; a paste is no such typing.
+    commaArmed_ = false;
+    const int room = std::max(0, field->maxLength() - static_cast<int>(text.size()));
+    QString kept;
+    QString left;
+    for (const QChar c : clip) {
+        QString now = text;
+        now.insert(caret + kept.size(), kept);
+        if (kept.size() < room && KeyAccepted(c, now, caret + static_cast<int>(kept.size()))) {
+            kept += c;
+        } else {
+            left += c;
+        }
+    }
+    field->insert(kept);
+    if (left.isEmpty()) {
+        return;
+    }
+    QStringList names;
+    for (const QChar c : left) {
+        names << Shown(c);
+    }
+    const QString message =
+        germanUi_ ? QStringLiteral(
+                        "Beim Einf\u00FCgen wurden %1 Zeichen weggelassen, die dieses "
+                        "Feld nicht annimmt: %2")
+                  : QStringLiteral(
+                        "%1 characters were left out of the paste, as this field does "
+                        "not take them: %2");
+    dialogs_->ShowMessage(
+        FromQStringLossy(message.arg(left.size()).arg(names.join(QLatin1Char(' ')))));
+}
+
+void Form1::FieldMenu(QLineEdit* field, const QPoint& at) {
+    const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    // The paste item: named so by newer Qt versions, else known by the key its text shows.
+    const QString pasteKey = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") ||
+            (!pasteKey.isEmpty() && action->text().endsWith('\t' + pasteKey))) {
+            disconnect(action, &QAction::triggered, field, nullptr);
+            connect(action, &QAction::triggered, this, [this, field] {
+                Guarded([&] { PasteFiltered(field, QApplication::clipboard()->text()); });
+            });
+        }
+    }
+    menu->exec(at);
+}
+
+// --- Look ----------------------------------------------------------------------------------
+
+void Form1::ShowReadOnly(QWidget* field, bool readOnly, const Text* why) {
+    // Read-only fields take the window's colours, as the platform shows text that cannot be
+    // edited; writable ones keep their designed black on white.
+    const QPalette app = QApplication::palette();
+    QPalette p = field->palette();
+    const bool line = qobject_cast<QLineEdit*>(field) != nullptr;
+    p.setColor(QPalette::Base, readOnly ? app.color(QPalette::Window)
+                                        : (line ? QColor(Qt::white) : app.color(QPalette::Base)));
+    p.setColor(QPalette::Text, readOnly ? app.color(QPalette::WindowText)
+                                        : (line ? QColor(Qt::black) : app.color(QPalette::Text)));
+    field->setPalette(p);
+    if (why != nullptr) {
+        field->setToolTip(readOnly ? ToQString(*why) : QString());
+    }
+}
+
+int Form1::Dp(int designed) const {
+    return Scaled(designed, designScale_);
+}
+
+void Form1::LayoutToolBar() {
+    // The panel keeps its place by the pane rule while the window has room for it; in a
+    // narrower window it moves left, but never over the buttons before it.
+    const int content = Info->x() + Info->width() + Dp(4);
+    const int first = redo_it->x() + redo_it->width() + Dp(9);
+    const int place = std::max(first, std::min(toolBarPlace_, width() - content));
+    topleftpanel->move(place, topleftpanel->y());
+    setMinimumSize(first + content, Panel1->height() + Dp(200));
+}
+
+void Form1::PlaceWindow(int left, int top, int width, int height) {
+    std::vector<ScreenRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect a = screen->availableGeometry();
+        screens.push_back({a.x(), a.y(), a.width(), a.height()});
+    }
+    // left and top place the frame, width and height are the inside: the frame must fit too
+    // (known once the window is shown, nothing before).
+    const QRect inside = geometry();
+    const QRect outside = frameGeometry();
+    const int frameWidth = outside.width() - inside.width();
+    const int frameHeight = outside.height() - inside.height();
+    const ScreenRect r = PlaceOnScreens(
+        {left, top, std::int64_t{width} + frameWidth, std::int64_t{height} + frameHeight}, screens,
+        minimumWidth() + frameWidth, minimumHeight() + frameHeight);
+    // The result lies on a screen (or holds the stored int values): it fits an int.
+    move(static_cast<int>(r.Left), static_cast<int>(r.Top));
+    resize(static_cast<int>(r.Width) - frameWidth, static_cast<int>(r.Height) - frameHeight);
+}
+
+void Form1::PlaceWindowWithFrame() {
+    const QRect frame = frameGeometry();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().contains(frame)) {
+            return;
+        }
+    }
+    PlaceWindow(frame.x(), frame.y(), width(), height());
+}
+
+// --- External programs ---------------------------------------------------------------------
+
+void Form1::StartOrOpen(const ProgramStart& plan, const std::string& file) {
+    if (starter_->Start(plan) || starter_->OpenWithDesktop(file)) {
+        return;
+    }
+    ShowNothingStarted(file, false);
+}
+
+void Form1::ShowNothingStarted(const std::string& path, bool folder) {
+    Text text;
+    if (germanUi_) {
+        text = (folder ? "Der Ordner \"" : "Die Datei \"") + path +
+               "\" kann nicht ge\xF6"
+               "ffnet werden: kein Programm daf\xFCr gefunden.";
+    } else {
+        text = (folder ? "The folder \"" : "The file \"") + path +
+               "\" cannot be opened: no program found for it.";
+    }
+    dialogs_->ShowMessage(text);
+}
+
+}  // namespace kt
