@@ -129,14 +129,7 @@ Document::SaveOutcome Document::Save(bool makeBackup, FileStore& files,
     if (!result.Written) {
         return outcome;
     }
-    outcome.Written = true;
-    MarkClean();
-    AcceptDiskVersion();
-    if (result.FacesConverted) {
-        Open(path_, settings, sink);
-        outcome.Reopened = true;
-    }
-    return outcome;
+    return Written(result, settings, sink);
 }
 
 DiskState Document::DiskChange() const {
