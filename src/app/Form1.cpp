@@ -511,6 +511,11 @@ void Form1::ApplyLanguageTexts() {
     SetButtonTip(ex_ein_aus, t.ExpertHint);
     SetButtonTip(ModellEdit, t.ModellEditHint);
     SetButtonTip(open_it, t.OpenHint);
+    // The recent files wait behind the button: say where.
+    open_it->setToolTip(open_it->toolTip() + QStringLiteral("\n") +
+                        (germanUi_ ? QStringLiteral("Gedr\u00FCckt halten oder rechte Maustaste: "
+                                                    "zuletzt ge\u00F6ffnete Dateien")
+                                   : QStringLiteral("Hold or right-click: recently opened files")));
     SetButtonTip(save_it, t.SaveHint);
     SetButtonTip(show_editor, "Datei direkt bearbeiten");  // the designed hint, German only
     SetButtonTip(de_en, t.LanguageHint);

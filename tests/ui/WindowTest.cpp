@@ -190,7 +190,8 @@ TEST_F(WindowFixture, ToolBarButtonsHaveShortcutsThatTheirTipsName) {
                     {"Info", "F1"}};
         for (const auto& t : tips) {
             const QString tip = Find<QToolButton>(t.button)->toolTip();
-            EXPECT_TRUE(tip.endsWith(ToQString(" (" + t.key + ")")))
+            // The key closes the tip's first line (the open button's second line names its list).
+            EXPECT_TRUE(tip.section('\n', 0, 0).endsWith(ToQString(" (" + t.key + ")")))
                 << t.button << ": " << tip.toStdString();
         }
         EXPECT_TRUE(Find<QPushButton>("de_en")->toolTip().endsWith(ToQString(" (" + ctrl + "+L)")));
