@@ -172,7 +172,8 @@ TEST_F(FileCommands, TheOpenButtonsMenuListsTheFilesOpenedLast) {
     EXPECT_EQ(again.Doc().FilePath(), SamplePath());
 
     // A click on the button opens the dialog (above); a right click shows the menu.
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, open_it->rect().center());
+    const QPoint centre = open_it->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, centre, open_it->mapToGlobal(centre));
     QApplication::sendEvent(open_it, &rightClick);
     EXPECT_TRUE(WaitFor([&] { return open_it->menu()->isVisible(); }));
     open_it->menu()->hide();
