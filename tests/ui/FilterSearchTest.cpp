@@ -28,23 +28,8 @@ QColor TextColour(QTreeView* view, int row) {
 
 }  // namespace
 
-class FilterFixture : public FormFixture {
+class FilterFixture : public SampleWindowFixture {
   protected:
-    QTreeView* ListView1 = nullptr;
-    QTreeView* FilterView = nullptr;
-    QLineEdit* edit1val = nullptr;
-    QToolButton* save_it = nullptr;
-
-    Form1& Open() {
-        CopyDocumentation();
-        Form1& form = StartOnSample();
-        ListView1 = Find<QTreeView>("ListView1");
-        FilterView = Find<QTreeView>("FilterView");
-        edit1val = Find<QLineEdit>("edit1val");
-        save_it = Find<QToolButton>("save_it");
-        return form;
-    }
-
     // Types text over the whole content of the single-value field and leaves it for the list.
     void TypeValue(const QString& text, QTreeView* leaveTo) {
         edit1val->setFocus();

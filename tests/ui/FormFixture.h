@@ -8,10 +8,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <fstream>
 #include <functional>
@@ -183,6 +185,25 @@ class FormFixture : public ::testing::Test {
             Form->hide();
             Form.reset();
         }
+    }
+};
+
+// The window on the copied sample with the documentation, and the widgets most tests use.
+class SampleWindowFixture : public FormFixture {
+  protected:
+    QTreeView* ListView1 = nullptr;
+    QTreeView* FilterView = nullptr;
+    QLineEdit* edit1val = nullptr;
+    QToolButton* save_it = nullptr;
+
+    Form1& Open(const std::vector<std::string>& extraArgs = {}) {
+        CopyDocumentation();
+        Form1& form = StartOnSample(extraArgs);
+        ListView1 = Find<QTreeView>("ListView1");
+        FilterView = Find<QTreeView>("FilterView");
+        edit1val = Find<QLineEdit>("edit1val");
+        save_it = Find<QToolButton>("save_it");
+        return form;
     }
 };
 

@@ -12,22 +12,13 @@
 using namespace kt;
 using namespace kt::test;
 
-class UndoFixture : public FormFixture {
+class UndoFixture : public SampleWindowFixture {
   protected:
-    QTreeView* ListView1 = nullptr;
-    QTreeView* FilterView = nullptr;
-    QLineEdit* edit1val = nullptr;
-    QToolButton* save_it = nullptr;
     QToolButton* undo_it = nullptr;
     QToolButton* redo_it = nullptr;
 
     Form1& Open() {
-        CopyDocumentation();
-        Form1& form = StartOnSample();
-        ListView1 = Find<QTreeView>("ListView1");
-        FilterView = Find<QTreeView>("FilterView");
-        edit1val = Find<QLineEdit>("edit1val");
-        save_it = Find<QToolButton>("save_it");
+        Form1& form = SampleWindowFixture::Open();
         undo_it = Find<QToolButton>("undo_it");
         redo_it = Find<QToolButton>("redo_it");
         return form;
