@@ -183,6 +183,8 @@ class Form1 : public QWidget {
     enum class DiskNotice { Reloaded, Changed, Missing };
     void ShowDiskNotice(DiskNotice notice);
     void HideStatus();
+    // Takes back the last change (undo) or makes the last undone one again.
+    void StepHistory(bool undo);
     // After an undo or redo: the views and the editor show the document as it is now.
     void ShowHistoryStep(const HistoryStep& step);
     OpenSettings Settings() const { return OpenSettings{catalogue_, germanUi_, expertMode_}; }

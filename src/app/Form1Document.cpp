@@ -374,89 +374,72 @@ QString Form1::StatusLineText() const {
 }
 
 void Form1::UndoClick() {
-    StorePendingValue();
-    if (!doc_.CanUndo()) {
-        return;
-    }
-    const HistoryEntry& next = *doc_.NextUndo();
-    HistoryStep step;
-    {
-        BusyScope busy(busy_);
-        const int row = static_cast<int>(next.Position);
-        if (next.After && !next.Before) {
-            busy.BeginRemove(*listModel_, row);
-        } else if (next.Before && !next.After) {
-            busy.BeginInsert(*listModel_, row);
-        }
-        step = doc_.Undo();
-    }
-    ShowHistoryStep(step);
+    StepHistory(true);
 }
 
 void Form1::RedoClick() {
+    StepHistory(false);
+}
+
+void Form1::StepHistory(bool undo) {
     StorePendingValue();
-    if (!doc_.CanRedo()) {
+    const HistoryEntry* next = undo ? doc_.NextUndo() : doc_.NextRedo();
+    if (next == nullptr) {
         return;
     }
-    const HistoryEntry& next = *doc_.NextRedo();
+    // The row the step leaves and the row it brings: a row that comes or goes is announced to
+    // the list view before the table changes.
+    const std::optional<RowState>& from = undo ? next->After : next->Before;
+    const std::optional<RowState>& to = undo ? next->Before : next->After;
     HistoryStep step;
     {
         BusyScope busy(busy_);
-        const int row = static_cast<int>(next.Position);
-        if (next.Before && !next.After) {
+        const int row = static_cast<int>(next->Position);
+        if (from && !to) {
             busy.BeginRemove(*listModel_, row);
-        } else if (next.After && !next.Before) {
+        } else if (to && !from) {
             busy.BeginInsert(*listModel_, row);
         }
-        step = doc_.Redo();
+        step = undo ? doc_.Undo() : doc_.Redo();
     }
     ShowHistoryStep(step);
 }
 
 void Form1::ShowHistoryStep(const HistoryStep& step) {
     const int pos = static_cast<int>(step.Position);
-    if (!step.Inserted && !step.Removed) {
+    const bool moved = step.Inserted || step.Removed;
+    if (!moved) {
         listModel_->RowChanged(pos);
-    }
-    // FilterView holds copies: a moved table is filtered anew, a changed row copied again.
-    if (FilterView->isVisible()) {
-        if (step.Inserted || step.Removed) {
-            const bool search = FilterBox->currentIndex() == 0;
-            ShowFiltered(search ? kSearchFilter : FilterModeForEntry(FilterBox->currentIndex()));
-        } else {
-            const Row& source = doc_.Rows().At(step.Position);
-            const Text position = DecimalText(pos);
-            for (std::size_t i = 0; i < filterRows_.Count(); ++i) {
-                Row& copy = filterRows_.At(i);
-                if (copy.SubItems.size() >= 3 && copy.SubItems[2] == position) {
-                    copy.Checked = source.Checked;
-                    copy.SubItems[0] = source.Value();
-                    copy.SubItems[1] = source.Mark();
-                    filterModel_->RowChanged(static_cast<int>(i));
-                }
-            }
-        }
     }
     // The changed row is selected where it can be seen, so the user sees what came back; its
     // editor is filled at once with the value the row holds now.
-    QTreeView* view = FilterView->isVisible() ? FilterView : ListView1;
-    int shown = -1;
-    if (view == ListView1) {
-        if (!step.Removed) {
-            shown = pos;
+    int shown = FilterView->isVisible() || step.Removed ? -1 : pos;
+    if (FilterView->isVisible()) {
+        // FilterView holds copies: a moved table is filtered anew, a changed row copied again.
+        if (moved) {
+            const bool search = FilterBox->currentIndex() == 0;
+            ShowFiltered(search ? kSearchFilter : FilterModeForEntry(FilterBox->currentIndex()));
         }
-    } else {
         const Text position = DecimalText(pos);
         for (std::size_t i = 0; i < filterRows_.Count(); ++i) {
-            if (filterRows_.At(i).SubItems.size() >= 3 &&
-                filterRows_.At(i).SubItems[2] == position) {
+            Row& copy = filterRows_.At(i);
+            if (copy.SubItems.size() < 3 || copy.SubItems[2] != position) {
+                continue;
+            }
+            if (!moved) {
+                const Row& source = doc_.Rows().At(step.Position);
+                copy.Checked = source.Checked;
+                copy.SubItems[0] = source.Value();
+                copy.SubItems[1] = source.Mark();
+                filterModel_->RowChanged(static_cast<int>(i));
+            }
+            if (shown < 0) {
                 shown = static_cast<int>(i);
-                break;
             }
         }
     }
     if (shown >= 0) {
-        SelectRow(view, shown);
+        SelectRow(FilterView->isVisible() ? FilterView : ListView1, shown);
     }
     Timer1Timer();
     UpdateDocumentState();

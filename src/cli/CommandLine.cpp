@@ -14,7 +14,8 @@ constexpr std::size_t kAny = static_cast<std::size_t>(-1);
 // A command's own options; unused places stay empty.
 using Flags = std::array<const char*, 2>;
 
-struct BatchSpec {
+// What a batch command takes: its option, how many operands, and options of its own.
+struct BatchForm {
     const char* Option;
     Command Kind;
     std::size_t MinOperands;
@@ -22,7 +23,7 @@ struct BatchSpec {
     Flags Own;  // the command's own options
 };
 
-const BatchSpec kBatchCommands[] = {
+const BatchForm kBatchCommands[] = {
     {"--dump", Command::Dump, 1, 1, {}},
     {"--normalise", Command::Normalise, 1, 1, {}},
     {"--catalogue", Command::Catalogue, 0, 0, {}},
@@ -95,6 +96,16 @@ std::optional<bool> WindowLanguage(const std::string& first, const std::string& 
     return !(!second.empty() && Contains("en", second));
 }
 
+namespace {
+
+// The window's language from its operands (file or model, language word).
+std::optional<bool> WindowLanguageOf(const std::vector<std::string>& operands) {
+    return WindowLanguage(operands.size() > 0 ? operands[0] : std::string(),
+                          operands.size() > 1 ? operands[1] : std::string());
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::string problem;
     if (args.empty()) {
@@ -106,30 +117,30 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         c.Kind = Command::Help;
         return c;
     }
-    for (const BatchSpec& spec : kBatchCommands) {
-        if (first != spec.Option) {
+    for (const BatchForm& form : kBatchCommands) {
+        if (first != form.Option) {
             continue;
         }
         std::vector<std::string> flags;
         std::optional<std::vector<std::string>> operands =
-            Operands(args, 1, problem, spec.Own, &flags);
+            Operands(args, 1, problem, form.Own, &flags);
         if (!operands) {
             return UsageError(problem);
         }
         CommandLine c;
-        c.Kind = spec.Kind;
+        c.Kind = form.Kind;
         c.Strict = Given(flags, "--strict");
         c.Expert = Given(flags, "--expert");
         c.Force = Given(flags, "--force");
         c.GermanUi = true;
-        if (operands->size() > spec.MinOperands && operands->back() == "en") {
+        if (operands->size() > form.MinOperands && operands->back() == "en") {
             c.GermanUi = false;
             operands->pop_back();
         }
-        if (operands->size() < spec.MinOperands || operands->size() > spec.MaxOperands) {
-            return UsageError(std::string("wrong number of arguments for ") + spec.Option);
+        if (operands->size() < form.MinOperands || operands->size() > form.MaxOperands) {
+            return UsageError(std::string("wrong number of arguments for ") + form.Option);
         }
-        if (spec.Kind == Command::Set) {
+        if (form.Kind == Command::Set) {
             const std::string assignment = AssignmentProblem(*operands);
             if (!assignment.empty()) {
                 return UsageError(assignment);
@@ -150,9 +161,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         c.Kind = Command::Screenshot;
         c.Png = operands->front();
         c.Operands.assign(operands->begin() + 1, operands->end());
-        const std::string file = c.Operands.size() > 0 ? c.Operands[0] : std::string();
-        const std::string language = c.Operands.size() > 1 ? c.Operands[1] : std::string();
-        c.GermanUi = WindowLanguage(file, language);
+        c.GermanUi = WindowLanguageOf(c.Operands);
         return c;
     }
     std::optional<std::vector<std::string>> operands = Operands(args, 0, problem);
@@ -164,9 +173,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     CommandLine c;
     c.Operands = std::move(*operands);
-    const std::string file = c.Operands.size() > 0 ? c.Operands[0] : std::string();
-    const std::string language = c.Operands.size() > 1 ? c.Operands[1] : std::string();
-    c.GermanUi = WindowLanguage(file, language);
+    c.GermanUi = WindowLanguageOf(c.Operands);
     return c;
 }
 

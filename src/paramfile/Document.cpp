@@ -52,27 +52,24 @@ void Document::OpenLines(const std::string& path, const std::vector<Text>& lines
         changedAtOpen = action.EnableSave;
     }
 
-    const OpenPathParts parts = SplitOpenPath(path);
-    rows_ = std::move(loaded->Table);
-    path_ = path;
-    paramFileName_ = parts.FileName;
-    paramFilePath_ = parts.FolderPath;
+    Replace(std::move(loaded->Table), path);
     newElementsAdded_ = loaded->NewElementsAdded;
     orderChanged_ = loaded->OrderChanged;
     changedAtOpen_ = changedAtOpen;
-    disk_.reset();
-    open_ = true;
-    history_.clear();
-    done_ = 0;
-    clean_ = 0;
 }
 
 void Document::Assign(RowTable rows, const std::string& path) {
-    const OpenPathParts parts = SplitOpenPath(path);
+    Replace(std::move(rows), path);
+}
+
+void Document::Close() {
+    Replace(RowTable(), std::string());
+    open_ = false;
+}
+
+void Document::Replace(RowTable rows, const std::string& path) {
     rows_ = std::move(rows);
-    path_ = path;
-    paramFileName_ = parts.FileName;
-    paramFilePath_ = parts.FolderPath;
+    SetPath(path);
     newElementsAdded_ = false;
     orderChanged_ = false;
     changedAtOpen_ = false;
@@ -83,19 +80,11 @@ void Document::Assign(RowTable rows, const std::string& path) {
     clean_ = 0;
 }
 
-void Document::Close() {
-    rows_.Clear();
-    path_.clear();
-    paramFileName_.clear();
-    paramFilePath_.clear();
-    newElementsAdded_ = false;
-    orderChanged_ = false;
-    changedAtOpen_ = false;
-    disk_.reset();
-    open_ = false;
-    history_.clear();
-    done_ = 0;
-    clean_ = 0;
+void Document::SetPath(const std::string& path) {
+    const OpenPathParts parts = SplitOpenPath(path);
+    path_ = path;
+    paramFileName_ = parts.FileName;
+    paramFilePath_ = parts.FolderPath;
 }
 
 Text Document::LoadReport(bool germanUi) const {
@@ -173,10 +162,7 @@ Document::SaveOutcome Document::SaveAs(const std::string& path, FileStore& files
     if (!result.Written) {
         return SaveOutcome{};
     }
-    const OpenPathParts parts = SplitOpenPath(path);
-    path_ = path;
-    paramFileName_ = parts.FileName;
-    paramFilePath_ = parts.FolderPath;
+    SetPath(path);
     return Written(result, settings, sink);
 }
 

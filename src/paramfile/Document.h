@@ -158,6 +158,10 @@ class Document {
     void MarkClean();
 
   private:
+    // The open document becomes rows of path, as read: no flags, an empty history, clean.
+    void Replace(RowTable rows, const std::string& path);
+    // The path and its folder and name parts.
+    void SetPath(const std::string& path);
     // After a successful write: the clean state, the file's identity, and the re-open after a
     // faces conversion.
     SaveOutcome Written(const SaveResult& result, const OpenSettings& settings, MessageSink& sink);
