@@ -1,6 +1,6 @@
 #include "tools/ModelRows.h"
 
-#include <charconv>
+#include <unordered_map>
 
 #include "paramfile/LoadDocument.h"
 #include "paramfile/Reader.h"
@@ -9,8 +9,6 @@
 namespace kt {
 
 namespace {
-
-const char kFileRowMark = '\x01';
 
 bool IsElementTag(const Text& tag) {
     const Text name = TagName(tag);
@@ -118,29 +116,25 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
     std::size_t elements_ = 0;
 };
 
-// Where the rows go in the editor's table. The steps that shape the table move rows with their
-// row sources and never read them, so a copy whose sources name the file rows tells, row by
-// row, which file row stands where.
+// Where the rows go in the editor's table. The steps that shape the table keep every row's
+// first line with it, and each file row begins on a line of its own; rows they make have none.
 void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, bool germanUi) {
+    std::unordered_map<std::uint32_t, std::size_t> fileRowOfLine;
+    for (std::size_t i = 0; i < model.File.size(); ++i) {
+        fileRowOfLine.emplace(model.File[i].Line, i);
+    }
     LoadedDocument shaped;
     shaped.Table = model.Rows;
-    for (std::size_t i = 0; i < shaped.Table.Count(); ++i) {
-        shaped.Table.SetRowSource(i, kFileRowMark + DecimalText(static_cast<long long>(i)));
-    }
     QuietSink quiet;
     ShapeReadRows(shaped, catalogue, germanUi, quiet);
     for (std::size_t j = 0; j < shaped.Table.Count(); ++j) {
         const Row& row = shaped.Table.At(j);
-        const Text& source = shaped.Table.GetRowSource(j);
         ShownRow shown;
         shown.Caption = row.Caption;
-        std::size_t file = 0;
-        if (!source.empty() && source[0] == kFileRowMark &&
-            std::from_chars(source.data() + 1, source.data() + source.size(), file).ec ==
-                std::errc() &&
-            file < model.File.size()) {
-            shown.File = file;
-            model.File[file].Shown = j;
+        const auto file = row.Line == 0 ? fileRowOfLine.end() : fileRowOfLine.find(row.Line);
+        if (file != fileRowOfLine.end()) {
+            shown.File = file->second;
+            model.File[file->second].Shown = j;
         } else {
             shown.New = row.HasMark("new");
             shown.Header = !shown.New;
