@@ -183,6 +183,9 @@ class Form1 : public QWidget {
     enum class DiskNotice { Reloaded, Changed, Missing };
     void ShowDiskNotice(DiskNotice notice);
     void HideStatus();
+    // A save (or a save under a new name): messages of a re-open gathered, the file watched,
+    // the views, title and recent list following what was written.
+    void RunSave(const std::function<Document::SaveOutcome(MessageSink&)>& save, bool newName);
     // Takes back the last change (undo) or makes the last undone one again.
     void StepHistory(bool undo);
     // After an undo or redo: the views and the editor show the document as it is now.

@@ -194,21 +194,38 @@ void Form1::save_itClick(bool fromSaveButton) {
         UpdateDocumentState();
         return;
     }
+    RunSave([&](MessageSink& sink) { return doc_.Save(fromSaveButton, *files_, Settings(), sink); },
+            false);
+}
+
+void Form1::RunSave(const std::function<Document::SaveOutcome(MessageSink&)>& save, bool newName) {
     Document::SaveOutcome outcome;
     // A file opened again after the save reads like any open: its messages come together.
     MessageCollector gathered(*dialogs_);
     try {
-        outcome = doc_.Save(fromSaveButton, *files_, Settings(), gathered);
+        outcome = save(gathered);
     } catch (...) {
+        // Only opening a converted file again raises: the file was written.
+        if (newName) {
+            openFileName_ = doc_.FilePath();
+            ShowFileName();
+        }
         WatchOpenFile();
         UpdateDocumentState();
         ShowGathered(gathered.Take(), doc_.FilePath(), false);
         throw;
     }
-    // The save put a new file in place of the one watched.
+    // The save put a new file in place of the one watched, or the document goes on in another.
     WatchOpenFile();
     if (outcome.Written) {
         HideStatus();
+        if (newName) {
+            openFileName_ = doc_.FilePath();
+            RememberRecentFile(doc_.FilePath());
+            if (!outcome.Reopened) {
+                ShowFileName();
+            }
+        }
     }
     if (outcome.Reopened) {
         ShowOpenedDocument(false);

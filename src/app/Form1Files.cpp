@@ -161,37 +161,8 @@ void Form1::save_asClick() {
     if (!chosen) {
         return;
     }
-    Document::SaveOutcome outcome;
-    // A file opened again after the save reads like any open: its messages come together.
-    MessageCollector gathered(*dialogs_);
-    try {
-        outcome = doc_.SaveAs(PathFromQString(*chosen), *files_, Settings(), gathered);
-    } catch (...) {
-        // Only opening the converted file again raises: the file was written under the new name.
-        openFileName_ = doc_.FilePath();
-        ShowFileName();
-        WatchOpenFile();
-        UpdateDocumentState();
-        ShowGathered(gathered.Take(), doc_.FilePath(), false);
-        throw;
-    }
-    if (outcome.Written) {
-        // The window now watches the new file for other programs' changes.
-        WatchOpenFile();
-        HideStatus();
-        openFileName_ = doc_.FilePath();
-        if (outcome.Reopened) {
-            ShowOpenedDocument(false);
-        } else {
-            ShowFileName();
-        }
-        RememberRecentFile(doc_.FilePath());
-    }
-    UpdateDocumentState();
-    ShowGathered(gathered.Take(), doc_.FilePath(), false);
-    if (outcome.Reopened) {
-        ShowLoadReport();
-    }
+    const std::string path = PathFromQString(*chosen);
+    RunSave([&](MessageSink& sink) { return doc_.SaveAs(path, *files_, Settings(), sink); }, true);
 }
 
 }  // namespace kt
