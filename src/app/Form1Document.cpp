@@ -26,11 +26,6 @@ namespace kt {
 
 namespace {
 
-// The file name the questions about unsaved changes name.
-Text ShownFileName(const Document& doc) {
-    return doc.ParamFileName().empty() ? Text(doc.FilePath()) : doc.ParamFileName();
-}
-
 // The undo and redo tool tips: what the next step takes back or makes again.
 QString HistoryTip(const HistoryEntry* entry, bool undo, bool germanUi) {
     QString verb =
@@ -153,10 +148,10 @@ bool Form1::MayReplaceDocument() {
     if (!doc_.IsOpen() || !doc_.Unsaved()) {
         return true;
     }
-    const Text question = germanUi_ ? "Die \xC4nderungen an \"" + ShownFileName(doc_) +
-                                          "\" sind nicht gespeichert. Vorher speichern?"
-                                    : "The changes to \"" + ShownFileName(doc_) +
-                                          "\" are not saved. Save them first?";
+    const Text question =
+        germanUi_ ? "Die \xC4nderungen an \"" + doc_.ShownName() +
+                        "\" sind nicht gespeichert. Vorher speichern?"
+                  : "The changes to \"" + doc_.ShownName() + "\" are not saved. Save them first?";
     switch (dialogs_->AskSaveChanges(question, germanUi_)) {
         case SaveChoice::Save:
             save_itClick(true);
@@ -241,7 +236,7 @@ bool Form1::MayOverwriteDisk() {
     if (!doc_.IsOpen() || doc_.DiskChange() != DiskState::Changed) {
         return true;
     }
-    const Text name = ShownFileName(doc_);
+    const Text name = doc_.ShownName();
     const Text question =
         germanUi_ ? "\"" + name +
                         "\" wurde von einem anderen Programm ge\xE4ndert, seit es ge\xF6"
@@ -344,7 +339,7 @@ void Form1::WatchOpenFile() {
 }
 
 void Form1::ShowDiskNotice(DiskNotice notice) {
-    const QString name = PathToQString(ShownFileName(doc_));
+    const QString name = PathToQString(doc_.ShownName());
     QString text;
     switch (notice) {
         case DiskNotice::Reloaded:

@@ -87,6 +87,10 @@ void Document::SetPath(const std::string& path) {
     paramFilePath_ = parts.FolderPath;
 }
 
+Text Document::ShownName() const {
+    return paramFileName_.empty() ? Text(path_) : paramFileName_;
+}
+
 Text Document::LoadReport(bool germanUi) const {
     return kt::LoadReport(newElementsAdded_, orderChanged_, germanUi);
 }
@@ -141,7 +145,7 @@ void Document::AcceptDiskVersion() {
 }
 
 Text Document::DiskChangedQuestion(bool germanUi) const {
-    const Text& name = paramFileName_.empty() ? path_ : paramFileName_;
+    const Text name = ShownName();
     return germanUi ? "\"" + name +
                           "\" wurde von einem anderen Programm ge\xE4ndert, seit es ge\xF6"
                           "ffnet oder gespeichert wurde. Trotzdem \xFC"

@@ -92,6 +92,8 @@ class Document {
     // The folder of the open file with its trailing separator, and its file name.
     const Text& ParamFilePath() const { return paramFilePath_; }
     const Text& ParamFileName() const { return paramFileName_; }
+    // The name that messages and questions give the file: its name, else its whole path.
+    Text ShownName() const;
     bool NewElementsAdded() const { return newElementsAdded_; }
     bool OrderChanged() const { return orderChanged_; }
     // The closing report of the open command, "" when there is nothing to report.
