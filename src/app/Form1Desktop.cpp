@@ -22,6 +22,7 @@
 
 #include "app/DesignScale.h"
 #include "app/Form1.h"
+#include "app/KeyName.h"
 #include "paramfile/Reader.h"
 #include "platform/ProgramStarter.h"
 #include "platform/WindowPlacement.h"
@@ -32,16 +33,6 @@
 namespace kt {
 
 namespace {
-
-// A key as the tool tips name it, in the interface language.
-QString KeyName(const QKeySequence& key, bool germanUi) {
-    QString text = key.toString(QKeySequence::PortableText);
-    if (germanUi) {
-        text.replace(QLatin1String("Ctrl"), QLatin1String("Strg"));
-        text.replace(QLatin1String("Shift"), QLatin1String("Umschalt"));
-    }
-    return text;
-}
 
 // How a left-out character is named in the paste message.
 QString Shown(QChar c) {

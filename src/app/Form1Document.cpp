@@ -16,6 +16,7 @@
 
 #include "app/BusyScope.h"
 #include "app/Form1.h"
+#include "app/KeyName.h"
 #include "platform/FileIdentity.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
@@ -27,13 +28,11 @@ namespace kt {
 namespace {
 
 // The undo and redo tool tips: what the next step takes back or makes again.
-QString HistoryTip(const HistoryEntry* entry, bool undo, bool germanUi) {
+QString HistoryTip(const HistoryEntry* entry, bool undo, const QKeySequence& key, bool germanUi) {
     QString verb =
         undo ? (germanUi ? QStringLiteral("R\u00FCckg\u00E4ngig") : QStringLiteral("Undo"))
              : (germanUi ? QStringLiteral("Wiederherstellen") : QStringLiteral("Redo"));
-    const QString keys = QStringLiteral(" (%1+%2)")
-                             .arg(germanUi ? QStringLiteral("Strg") : QStringLiteral("Ctrl"))
-                             .arg(undo ? QLatin1Char('Z') : QLatin1Char('Y'));
+    const QString keys = " (" + KeyName(key, germanUi) + ")";
     if (entry == nullptr) {
         return verb + keys;
     }
@@ -464,8 +463,8 @@ void Form1::UpdateDocumentState() {
     setWindowModified(unsaved);
     UndoAction->setEnabled(doc_.CanUndo());
     RedoAction->setEnabled(doc_.CanRedo());
-    UndoAction->setToolTip(HistoryTip(doc_.NextUndo(), true, germanUi_));
-    RedoAction->setToolTip(HistoryTip(doc_.NextRedo(), false, germanUi_));
+    UndoAction->setToolTip(HistoryTip(doc_.NextUndo(), true, UndoAction->shortcut(), germanUi_));
+    RedoAction->setToolTip(HistoryTip(doc_.NextRedo(), false, RedoAction->shortcut(), germanUi_));
 }
 
 }  // namespace kt
