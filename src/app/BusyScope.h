@@ -4,6 +4,8 @@
 // (a reset, a row insertion or removal) is ended with it, so that a failure in between never leaves
 // a view waiting for the end of a change.
 
+#include <utility>
+
 #include "table/qt/RowTableModel.h"
 
 namespace kt {
@@ -21,47 +23,49 @@ class BusyScope {
 
     // Begins a reset of model; ended by EndModelChange or the end of the scope.
     void BeginReset(RowTableModel& model) {
-        EndModelChange();
+        Begin(model, Change::Reset);
         model.BeginReset();
-        model_ = &model;
-        insert_ = false;
-        remove_ = false;
     }
     // Begins the insertion of one row at row; ended like a reset.
     void BeginInsert(RowTableModel& model, int row) {
-        EndModelChange();
+        Begin(model, Change::Insert);
         model.BeginInsert(row);
-        model_ = &model;
-        insert_ = true;
-        remove_ = false;
     }
     // Begins the removal of the row at row; ended like a reset.
     void BeginRemove(RowTableModel& model, int row) {
-        EndModelChange();
+        Begin(model, Change::Remove);
         model.BeginRemove(row);
-        model_ = &model;
-        insert_ = false;
-        remove_ = true;
     }
     void EndModelChange() {
-        if (model_ != nullptr) {
-            RowTableModel* model = model_;
-            model_ = nullptr;
-            if (insert_) {
-                model->EndInsert();
-            } else if (remove_) {
-                model->EndRemove();
-            } else {
+        RowTableModel* model = std::exchange(model_, nullptr);
+        if (model == nullptr) {
+            return;
+        }
+        switch (change_) {
+            case Change::Reset:
                 model->EndReset();
-            }
+                break;
+            case Change::Insert:
+                model->EndInsert();
+                break;
+            case Change::Remove:
+                model->EndRemove();
+                break;
         }
     }
 
   private:
+    enum class Change { Reset, Insert, Remove };
+
+    void Begin(RowTableModel& model, Change change) {
+        EndModelChange();
+        model_ = &model;
+        change_ = change;
+    }
+
     bool& busy_;
     RowTableModel* model_ = nullptr;
-    bool insert_ = false;
-    bool remove_ = false;
+    Change change_ = Change::Reset;
 };
 
 }  // namespace kt
