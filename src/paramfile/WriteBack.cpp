@@ -28,8 +28,9 @@ std::optional<std::size_t> TargetRow(const Views& views, const EditorState& stat
     return views.SourcePosition(*state.SelectedRow);
 }
 
-bool IsMarkedNew(const Row& row) {
-    return row.SubItems.size() == 2 && row.SubItems[1] == "new";
+// Value entries of exactly value and the mark "new" (a FilterView copy has a third entry).
+bool IsMarkedNew(const std::vector<Text>& subItems) {
+    return subItems.size() == 2 && subItems[1] == "new";
 }
 
 }  // namespace
@@ -68,11 +69,11 @@ StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state
         if (!joined.empty()) {
             edited.SetValue(joined);
         }
-        if (IsMarkedNew(edited)) {
+        if (IsMarkedNew(edited.SubItems)) {
             edited.SubItems[1].clear();
         }
     }
-    if (after.SubItems.size() == 2 && after.SubItems[1] == "new") {
+    if (IsMarkedNew(after.SubItems)) {
         after.SubItems.pop_back();
     }
     if (!joined.empty()) {
