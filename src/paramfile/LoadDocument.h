@@ -19,8 +19,8 @@ struct LoadedDocument {
 
 // File name and folder of an open path; the folder ends in its separator, and folder and name
 // together are the path. A path that holds "/" ends its folder at the last "/": "\" and ":"
-// are characters of names there (a Linux path, a path from a file dialog). Any other path ends
-// its folder at the last "\" or ":".
+// are characters of names there (a Linux path, a path from a file dialog). On Windows any other
+// path ends its folder at the last "\" or ":"; elsewhere only "/" separates folders.
 struct OpenPathParts {
     Text FileName;
     Text FolderPath;

@@ -3,7 +3,10 @@
 // calls. Paths are the program's 8-bit path texts, passed to the system as they are, so a
 // name that is no valid UTF-8 names the same file when it is written.
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "platform/FileStore.h"
 
@@ -11,6 +14,11 @@ namespace kt {
 
 class StdFileStore : public FileStore {
   public:
+    // How long Lock waits for a lock that another program holds. A save of a large file takes
+    // well under a second; a lock held longer belongs to a program that is stuck or asking.
+    static constexpr std::chrono::milliseconds kLockWait{5000};
+    explicit StdFileStore(std::chrono::milliseconds lockWait = kLockWait) : lockWait_(lockWait) {}
+
     // The normal case: a new file beside the target (the file a link leads to), written and
     // flushed to the disk, given the target's mode, owner, group and extended attributes, and
     // renamed over the target. Where the new file could not be the same file (the target has
@@ -26,6 +34,12 @@ class StdFileStore : public FileStore {
     // Raises FileError with the cause when the folder cannot be made.
     bool MakeFolder(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    // Stale temporary files of the file (see RemoveStaleTemporaries) are removed by the write
+    // and, in the backup folder, by the copy.
+    FileLock Lock(const std::string& path) override;
+
+  private:
+    std::chrono::milliseconds lockWait_;
 };
 
 // The file that path names after following symbolic links (path itself when it is no link or
@@ -35,5 +49,23 @@ std::string LinkTarget(const std::string& path);
 // The name of a temporary file beside the file called name: hidden, recognisable, unique in
 // this process, and never longer than nameLimit bytes (the file system's limit for a name).
 std::string TemporaryName(const std::string& name, std::size_t nameLimit);
+
+// Removes the temporary files in folder (TemporaryName's pattern) whose name part begins with
+// stem and that were last written before this process began: what writes cut short (a killed
+// program) left behind. Writes of this process and the copy of an interrupted write in place
+// are never touched.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& stem,
+                            std::size_t nameLimit);
+
+// The copy of the old content that a write in place of the file at path left behind when it was
+// cut short; none when there is none. A file of that name always holds the whole old content.
+std::optional<std::string> InterruptedSaveCopy(const std::string& path);
+// True when there is no such copy or the file holds the same bytes (the write had not begun).
+bool InterruptedSaveChangedNothing(const std::string& path);
+// Writes the copy's content back into the file (in place, as the write went) and removes the
+// copy. Raises FileError when it cannot.
+void PutBackInterruptedSave(const std::string& path);
+// Removes the copy: the file as it is counts.
+void DropInterruptedSave(const std::string& path);
 
 }  // namespace kt
