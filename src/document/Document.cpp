@@ -1,13 +1,13 @@
-#include "paramfile/Document.h"
+#include "document/Document.h"
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
-#include "paramfile/LoadDocument.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
 #include "platform/StdFileStore.h"
+#include "table/LoadDocument.h"
 #include "table/RowRules.h"
 #include "tools/NewColourElement.h"
 

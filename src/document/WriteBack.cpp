@@ -1,4 +1,4 @@
-#include "paramfile/WriteBack.h"
+#include "document/WriteBack.h"
 
 #include "paramfile/Reader.h"
 #include "platform/Ttunit.h"
