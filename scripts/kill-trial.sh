@@ -7,23 +7,26 @@
 #    refuses with its path (exit 1) until it is dealt with;
 #  - temporary files that a killed run left are removed by the next save that completes.
 # Prints a summary; exits 1 when any round broke one of these promises.
-#   kill-trial.sh EXE WORK [ROUNDS] [MAX_DELAY_MS]
+#   kill-trial.sh EXE WORK [ROUNDS] [MAX_DELAY_MS] [LINES]
+# LINES sets the size of the model (62000 lines of 130 characters: about 8 MB); the kills fall
+# at random moments from 0 to MAX_DELAY_MS after the start.
 set -u
 exe=$1
 work=$2
 rounds=${3:-60}
-max_delay_ms=${4:-400}
+max_delay_ms=${4:-4000}
+lines=${5:-62000}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 rm -rf "$work"
 mkdir -p "$work"
 original="$work/original.xml"
-# About 8 MB: one multi-line Description (one row however many lines it has) beside the values.
+# One multi-line Description (one row however many lines it has, within the
+# reader's 65535 lines) beside the values.
 {
     printf '<?xml version="1.0"?>\r\n<project>\r\n<Mass edit="yes">0.82</Mass>\r\n'
     printf '<Description edit="no">first line\r\n'
-    line=$(printf '%0100d' 0 | tr 0 x)
-    for ((i = 0; i < 80000; i++)); do printf '%s\r\n' "$line"; done
+    yes "$(printf '%0130d' 0 | tr 0 x)" | head -n "$lines" | sed 's/$/\r/'
     printf 'last line</Description>\r\n</project>\r\n'
 } >"$original"
 old_sum=$(sha1sum <"$original" | cut -d' ' -f1)
@@ -46,7 +49,7 @@ for ((round = 1; round <= rounds; round++)); do
     "$exe" --set "$model" "Mass=1.$round" --force >/dev/null 2>&1 &
     pid=$!
     delay=$((RANDOM % max_delay_ms))
-    sleep "$(printf '0.%03d' "$delay")"
+    sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     if kill -9 "$pid" 2>/dev/null; then
         killed=$((killed + 1))
     else
