@@ -337,9 +337,10 @@ BackupLocation BackupLocationFor(const std::string& targetPath, const Text& time
     }
     BackupLocation backup;
     backup.Folder = folder + "backup" + separator;
-    Text name = fileName + "_" + timeOfDay + ".xml";
-    ReplaceAll(name, ":", "");
-    backup.File = backup.Folder + name;
+    // The ":" of the time go; those of a name (possible where ":" separates no folders) stay.
+    Text time = timeOfDay;
+    ReplaceAll(time, ":", "");
+    backup.File = backup.Folder + fileName + "_" + time + ".xml";
     return backup;
 }
 
