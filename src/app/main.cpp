@@ -15,8 +15,8 @@
 #include "cli/CommandLine.h"
 #include "platform/ProgramStarter.h"
 #include "platform/StdFileStore.h"
-#include "platform/qt/DialogService.h"
 #include "platform/TimeOfDay.h"
+#include "platform/qt/DialogService.h"
 #include "platform/qt/QtProgramStarter.h"
 #include "platform/qt/Win1252.h"
 

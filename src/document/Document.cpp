@@ -171,9 +171,9 @@ Document::SaveOutcome Document::Save(bool makeBackup, FileStore& files,
         AcceptDiskVersion();  // the user chose to overwrite this version
     }
     const bool endMark = endMarkRead_;
-    const SaveResult result = SaveDocument(
-        rows_, path_, makeBackup, timeOfDay_ ? timeOfDay_() : Text(), files, sink,
-        settings.GermanUi, [this] { return DiskChange() != DiskState::Changed; });
+    const SaveResult result =
+        SaveDocument(rows_, path_, makeBackup, timeOfDay_ ? timeOfDay_() : Text(), files, sink,
+                     settings.GermanUi, [this] { return DiskChange() != DiskState::Changed; });
     if (!result.Written) {
         return outcome;
     }

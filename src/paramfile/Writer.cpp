@@ -405,8 +405,7 @@ SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bo
                                      ? FileProblem::IsFolder
                                      : FileProblem::NotRegularFile,
                                  "");
-        sink.ShowMessage(
-            SaveFailedText(targetPath, FileProblemText(notAFile, germanUi), germanUi));
+        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(notAFile, germanUi), germanUi));
         return result;
     }
     if (makeBackup && std::filesystem::exists(status)) {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <string_view>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -41,9 +41,8 @@ std::optional<std::vector<Text>> LoadLines(const std::string& path) {
             break;
         }
         lines.emplace_back(bytes, start, end - start);
-        start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n'
-                           ? 2
-                           : 1);
+        start =
+            end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
 }
@@ -81,8 +80,8 @@ std::optional<std::string_view> SectionOf(std::string_view line) {
         return std::nullopt;
     }
     const std::size_t close = t.find(']');
-    return TrimView(t.substr(1, close == std::string_view::npos ? std::string_view::npos
-                                                                  : close - 1));
+    return TrimView(
+        t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 struct KeyLine {

@@ -34,8 +34,7 @@ const char* const kPreviousSuffix = ".~previous";
 constexpr std::size_t kRandomDigits = 8;
 
 // "." + name + suffix, the name cut so that the whole fits nameLimit.
-std::string HiddenName(const std::string& name, const std::string& suffix,
-                       std::size_t nameLimit) {
+std::string HiddenName(const std::string& name, const std::string& suffix, std::size_t nameLimit) {
     const std::size_t fixed = 1 + suffix.size();
     const std::size_t keep = nameLimit > fixed ? std::min(name.size(), nameLimit - fixed) : 0;
     return "." + name.substr(0, keep) + suffix;
@@ -400,8 +399,8 @@ void WriteInPlace(const std::string& target, const std::string& bytes) {
     const std::string previous = PreviousCopyOf(target);
     struct stat st {};
     if (::lstat(previous.c_str(), &st) == 0) {
-        throw FileError(FileProblem::Other,
-                        "an earlier save was interrupted; its copy " + previous + " is still there");
+        throw FileError(FileProblem::Other, "an earlier save was interrupted; its copy " +
+                                                previous + " is still there");
     }
     std::string old;
     if (const int err = ReadFromStart(file.Get(), old)) {
@@ -524,7 +523,7 @@ bool StdFileStore::CopyNoOverwrite(const std::string& from, const std::string& t
     }
     int err = ::link(temp.c_str(), to.c_str()) == 0 ? 0 : errno;
     if (err != 0 && err != EEXIST) {
-        err = ::lstat(to.c_str(), &taken) == 0 ? EEXIST
+        err = ::lstat(to.c_str(), &taken) == 0          ? EEXIST
               : ::rename(temp.c_str(), to.c_str()) == 0 ? 0
                                                         : errno;
     }

@@ -279,8 +279,7 @@ TEST(CheckParameterBytes, RefusesWhatASaveWouldDamage) {
         {"an empty file", "", ""},
         // A CR that separates text would join two lines into one.
         {"old Mac line ends (CR alone)",
-         "<?xml version=\"1.0\"?>\r<project>\r<Mass>4</Mass>\r</project>\r",
-         "in Zeile 1 ein CR"},
+         "<?xml version=\"1.0\"?>\r<project>\r<Mass>4</Mass>\r</project>\r", "in Zeile 1 ein CR"},
         {"a CR alone inside a line", xml + "<Notes>a\rb</Notes>\r\n", "in Zeile 4 ein CR"},
         {"CR CR LF (dropped, nothing joined)", "<project>\r\r\n</project>\r\n", ""},
         {"a CR at the very end", xml + "\r", ""},

@@ -204,9 +204,8 @@ TEST(SetCommand, AllOrNothingWithAReasonForEachRefusal) {
 // touches nothing until it is dealt with. A copy that holds what the file holds just goes.
 TEST(SetCommand, AnInterruptedSaveIsNamedAndLeftAlone) {
     Scratch s;
-    const std::string copy =
-        s.Path().substr(0, s.Path().size() - std::string("model.xml").size()) +
-        ".model.xml.~previous";
+    const std::string copy = s.Path().substr(0, s.Path().size() - std::string("model.xml").size()) +
+                             ".model.xml.~previous";
     const std::string mixed = s.original.substr(0, 200);
     WriteBytes(copy, s.original);
     WriteBytes(s.Path(), mixed);

@@ -190,8 +190,8 @@ TEST(StoreEditedValue, AValueTooLongForItsLineIsRefusedWithAMessage) {
         const Text source = "<ModelName edit=\"yes\">Falke</ModelName>";
         const RowRef row = d.Add("ModelName", "Falke", source);
         d.Select(row, "Falke");
-        const StoreResult r = StoreEditedValue(d.doc, d.filter, d.state, {Text(6000, 'x')},
-                                               false, "", "", d.sink, german);
+        const StoreResult r = StoreEditedValue(d.doc, d.filter, d.state, {Text(6000, 'x')}, false,
+                                               "", "", d.sink, german);
         EXPECT_FALSE(r.SourceChanged);
         EXPECT_EQ(d.list.GetRowSource(0), source);
         EXPECT_EQ(d.sink.Messages, std::vector<Text>{LineTooLongText(german)});
@@ -199,9 +199,9 @@ TEST(StoreEditedValue, AValueTooLongForItsLineIsRefusedWithAMessage) {
         EXPECT_FALSE(d.doc.Unsaved());
         // Up to the limit the value is stored.
         const Text longest(5000 - std::string("</ModelName>").size(), 'y');
-        EXPECT_TRUE(StoreEditedValue(d.doc, d.filter, d.state, {longest}, false, "", "", d.sink,
-                                     german)
-                        .SourceChanged);
+        EXPECT_TRUE(
+            StoreEditedValue(d.doc, d.filter, d.state, {longest}, false, "", "", d.sink, german)
+                .SourceChanged);
     }
 }
 

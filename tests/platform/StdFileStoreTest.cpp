@@ -312,7 +312,8 @@ TEST(StdFileStore, ASaveRemovesTheStaleTemporariesOfItsFile) {
     const std::vector<std::string> stale = {".Falke.xml.~0badc0de",
                                             "backup/.Falke.xml_101010.xml.~00c0ffee"};
     const std::vector<std::string> kept = {".Falke.xml.~previous", ".Other.xml.~0badc0de",
-                                           ".Falke.xml.~notahex!", "backup/.Other.xml_1.xml.~0badc0de"};
+                                           ".Falke.xml.~notahex!",
+                                           "backup/.Other.xml_1.xml.~0badc0de"};
     for (const std::string& name : stale) {
         WriteBytes(dir + name, "stale");
         fs::last_write_time(dir + name, fs::file_time_type::clock::now() - std::chrono::hours(1));
