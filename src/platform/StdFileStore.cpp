@@ -76,7 +76,7 @@ std::string TemporaryName(const std::string& name, std::size_t nameLimit) {
 }
 
 void RemoveStaleTemporaries(const std::string& folder, const std::string& stem,
-                            std::size_t nameLimit) {
+                            std::size_t nameLimit, bool stemIsPrefix) {
     std::error_code ec;
     fs::directory_iterator entries(folder.empty() ? fs::path(".") : fs::path(folder), ec);
     if (ec) {
@@ -86,8 +86,8 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& stem,
         const std::string name = entry.path().filename().string();
         const std::optional<std::string> of = TemporaryStem(name);
         // A name cut to the limit still counts when what is left of it matches.
-        const bool ours =
-            of && (StartsWith(*of, stem) || (name.size() >= nameLimit && StartsWith(stem, *of)));
+        const bool ours = of && ((stemIsPrefix ? StartsWith(*of, stem) : *of == stem) ||
+                                 (name.size() >= nameLimit && StartsWith(stem, *of)));
         std::error_code e;
         if (!ours || !entry.is_regular_file(e) || entry.is_symlink(e)) {
             continue;
@@ -455,7 +455,8 @@ void StdFileStore::WriteAllAtomically(const std::string& path, const std::string
         if (AppendOnly(target)) {
             throw FileError(FileProblem::AppendOnly, std::strerror(EPERM));
         }
-        RemoveStaleTemporaries(FolderOf(target), NameOf(target), NameLimit(FolderOf(target)));
+        RemoveStaleTemporaries(FolderOf(target), NameOf(target), NameLimit(FolderOf(target)),
+                               false);
         if (old.st_nlink > 1) {
             WriteInPlace(target, bytes);  // a new file would part this name from the others
             return;
@@ -516,7 +517,7 @@ bool StdFileStore::CopyNoOverwrite(const std::string& from, const std::string& t
         return false;
     }
     const std::string folder = FolderOf(to);
-    RemoveStaleTemporaries(folder, NameOf(from) + "_", NameLimit(folder));
+    RemoveStaleTemporaries(folder, NameOf(from) + "_", NameLimit(folder), true);
     const std::string temp = TemporaryBeside(to);
     if (const int err = WriteVerifiedCopy(temp, bytes, st.st_mode & 0777)) {
         Fail(err);
@@ -626,7 +627,7 @@ void StdFileStore::WriteAllAtomically(const std::string& path, const std::string
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         throw FileError(FileProblem::NotRegularFile, "not a regular file");
     }
-    RemoveStaleTemporaries(target.parent_path().string(), target.filename().string(), 255);
+    RemoveStaleTemporaries(target.parent_path().string(), target.filename().string(), 255, false);
     const fs::path temp = target.parent_path() / TemporaryName(target.filename().string(), 255);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
