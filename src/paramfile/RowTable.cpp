@@ -153,6 +153,23 @@ void RowTable::ReinsertRow(std::size_t from, std::size_t to) {
     rows_[to].Id = NextRowId();
 }
 
+void RowTable::RenewId(std::size_t i) {
+    At(i).Id = NextRowId();
+}
+
+void RowTable::Rearrange(const std::vector<std::size_t>& order) {
+    std::vector<Row> rows;
+    rows.reserve(rows_.size());
+    std::vector<Text> sources;
+    sources.reserve(order.size());
+    for (const std::size_t from : order) {
+        rows.push_back(std::move(At(from)));
+        sources.push_back(std::move(source_[from]));
+    }
+    rows_ = std::move(rows);
+    std::move(sources.begin(), sources.end(), source_.begin());
+}
+
 Text DepthPrefix(int depth) {
     if (depth <= 10) {
         return {};
