@@ -25,16 +25,20 @@ std::vector<Text> SplitTextLines(std::string_view bytes) {
             end = bytes.size();
         }
         const std::string_view part = bytes.substr(start, end - start);
+        // The pieces between the CRs, copied at once (a CR LF file has one CR per line).
         Text line;
-        if (part.find('\r') == std::string_view::npos) {
+        std::size_t cr = part.find('\r');
+        if (cr == std::string_view::npos) {
             line.assign(part);
         } else {
-            line.reserve(part.size());
-            for (char c : part) {
-                if (c != '\r') {
-                    line.push_back(c);
-                }
+            line.reserve(part.size() - 1);
+            std::size_t from = 0;
+            while (cr != std::string_view::npos) {
+                line.append(part.substr(from, cr - from));
+                from = cr + 1;
+                cr = part.find('\r', from);
             }
+            line.append(part.substr(from));
         }
         if (!lastLine || !line.empty()) {
             lines.push_back(std::move(line));
