@@ -1,12 +1,13 @@
 #include "paramfile/Normalise.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
+#include "platform/NameNumbers.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -42,52 +43,39 @@ Text SuccessorKey(const Catalogue& catalogue, std::size_t i) {
     return FieldOf(catalogue.DescriptionTable[i + 1], ">", 1) + ">";
 }
 
-// Numbers for the lower-case names of one pass, so that the pass compares numbers instead of
-// texts: open addressing over views of texts that outlive the map, no allocation per name.
-// Looking up ignores ASCII case.
-class NameNumbers {
+// Pos("<" + name + ">", GroupStarts) for every row of InsertGroupHeaders, with the records
+// searched once: a name without "<" and ">" is found at a "<" whose next "<" or ">" is a ">",
+// and the text between the two is the name. Other names, and records too long for 16-bit
+// positions (where Pos raises), are searched for as before.
+class GroupStartIndex {
   public:
-    explicit NameNumbers(std::size_t most)
-        : mask_(std::bit_ceil(2 * most + 2) - 1), slots_(mask_ + 1, -1) {
-        names_.reserve(most);
-    }
-    // The number of a lower-case name, a new one the first time.
-    int Number(std::string_view lowerName) {
-        std::size_t s = Hash(lowerName) & mask_;
-        for (; slots_[s] >= 0; s = (s + 1) & mask_) {
-            if (names_[static_cast<std::size_t>(slots_[s])] == lowerName) {
-                return slots_[s];
+    explicit GroupStartIndex(const Text& groupStarts) : groupStarts_(groupStarts) {
+        if (groupStarts.size() > kMaxWord) {
+            return;
+        }
+        indexed_ = true;
+        const std::string_view records = groupStarts;
+        for (std::size_t j = records.find('<'); j != std::string_view::npos;
+             j = records.find('<', j + 1)) {
+            const std::size_t k = records.find_first_of("<>", j + 1);
+            if (k != std::string_view::npos && records[k] == '>') {
+                first_.try_emplace(records.substr(j + 1, k - j - 1),
+                                   static_cast<std::uint16_t>(j + 1));
             }
         }
-        slots_[s] = static_cast<int>(names_.size());
-        names_.push_back(lowerName);
-        return slots_[s];
     }
-    // The number of the name in any case; -1 when it has none.
-    int Find(std::string_view name) const {
-        for (std::size_t s = Hash(name) & mask_; slots_[s] >= 0; s = (s + 1) & mask_) {
-            if (EqualsIgnoringAsciiCase(names_[static_cast<std::size_t>(slots_[s])], name)) {
-                return slots_[s];
-            }
+    std::uint16_t PosOf(const Text& lowerName) const {
+        if (!indexed_ || lowerName.find_first_of("<>") != Text::npos) {
+            return Pos("<" + lowerName + ">", groupStarts_);
         }
-        return -1;
+        const auto it = first_.find(lowerName);
+        return it == first_.end() ? 0 : it->second;
     }
-    std::string_view Name(int number) const { return names_[static_cast<std::size_t>(number)]; }
-    std::size_t Count() const { return names_.size(); }
 
   private:
-    static std::size_t Hash(std::string_view name) {
-        std::uint64_t h = 14695981039346656037ull;
-        for (const char c : name) {
-            h = (h ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) *
-                1099511628211ull;
-        }
-        return static_cast<std::size_t>(h ^ (h >> 32));
-    }
-
-    std::size_t mask_;
-    std::vector<int> slots_;
-    std::vector<std::string_view> names_;
+    const Text& groupStarts_;
+    bool indexed_ = false;
+    std::unordered_map<std::string_view, std::uint16_t> first_;
 };
 
 // One NormaliseOrder pass. A move of the rule shifts every row between the two places; the pass
@@ -104,15 +92,11 @@ class OrderPass {
   public:
     OrderPass(RowTable& table, const Catalogue& catalogue)
         : table_(table), catalogue_(catalogue), count_(table.Count()), numbers_(count_ + 4) {
-        lower_.reserve(count_);
         names_.reserve(count_);
         order_.reserve(count_);
         for (std::size_t i = 0; i < count_; ++i) {
-            lower_.push_back(LowerAscii(table.At(i).Caption));
+            names_.push_back(numbers_.Number(table.At(i).Caption));
             order_.push_back(i);
-        }
-        for (std::size_t i = 0; i < count_; ++i) {
-            names_.push_back(numbers_.Number(lower_[i]));
         }
         for (std::size_t k = 0; k < std::size(kColourRunNames); ++k) {
             colourRun_[k] = numbers_.Number(kColourRunNames[k]);
@@ -141,7 +125,7 @@ class OrderPass {
     void Run(bool& orderChanged) {
         std::size_t index = kFirstMovableRow;
         while (index < count_) {
-            const std::string_view lower = lower_[order_[index]];
+            const Text& lower = numbers_.Name(names_[order_[index]]);
             int name = names_[order_[index]];
             if (lower == "face") {
                 // A face block keeps its own order; the first row after it is treated instead.
@@ -191,9 +175,9 @@ class OrderPass {
     // The number of the name that the catalogue lists after name; -1 when none, or when no row
     // has that name.
     int Next(int name) const {
-        const std::string_view text = numbers_.Name(name);
-        if (text.find('>') != std::string_view::npos) {
-            return KeyNumber(NextDocumentedElement(catalogue_, Text(text)));
+        const Text& text = numbers_.Name(name);
+        if (text.find('>') != Text::npos) {
+            return KeyNumber(NextDocumentedElement(catalogue_, text));
         }
         const int slot = firstSlot_[static_cast<std::size_t>(name)];
         if (slot < 0) {
@@ -262,8 +246,7 @@ class OrderPass {
     const Catalogue& catalogue_;
     const std::size_t count_;
     NameNumbers numbers_;
-    std::vector<Text> lower_;        // the lower-case caption of each row, by its first position
-    std::vector<int> names_;         // the number of that caption
+    std::vector<int> names_;          // the number of each row's caption, by its first position
     std::vector<std::size_t> order_;  // the row at each position
     int colourRun_[4] = {};
     std::vector<bool> present_;  // a row of the name stands at kFirstMovableRow or below
@@ -333,15 +316,17 @@ void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink
     if (table.Count() < 2) {
         return;
     }
+    const GroupStartIndex groupStarts(catalogue.GroupStarts);
     // One header per group, at its first start: a group whose first element occurs more than
     // once (several colour shapes in one run) would otherwise be split by further headers.
     std::set<Text> groupsSeen;
     std::size_t i = 1;
     do {
-        const Text key = "<" + LowerAscii(table.At(i).Caption) + ">";
-        const std::uint16_t at = Pos(key, catalogue.GroupStarts);
+        const Text lower = LowerAscii(table.At(i).Caption);
+        const std::uint16_t at = groupStarts.PosOf(lower);
         if (at != 0) {
-            const Text group = FieldOf(Copy(catalogue.GroupStarts, at + key.size(), 100), ";", 1);
+            const std::size_t keySize = lower.size() + 2;  // "<" + lower + ">"
+            const Text group = FieldOf(Copy(catalogue.GroupStarts, at + keySize, 100), ";", 1);
             if (groupsSeen.insert(group).second) {
                 table.InsertRow(sink, i, "- " + group + " -", "", "");
                 ++i;
