@@ -105,6 +105,12 @@ std::size_t RowTable::AppendRow(const Text& caption, const Text& value, bool che
     return rows_.size() - 1;
 }
 
+RowTable RowTable::RowsWithoutSources() const {
+    RowTable copy;
+    copy.rows_ = rows_;
+    return copy;
+}
+
 std::size_t RowTable::AppendCopy(const Row& row) {
     CheckFull();
     Row copy = row;

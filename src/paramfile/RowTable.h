@@ -90,6 +90,10 @@ class RowTable {
     // Removes all rows; the source slots keep their text (nothing reads it).
     void Clear() { rows_.clear(); }
 
+    // A copy of the rows (ids included) with every row source empty, for work that looks at the
+    // rows only.
+    RowTable RowsWithoutSources() const;
+
     // Adds a copy of a row (with a fresh id) at the end; used for FilterView.
     std::size_t AppendCopy(const Row& row);
 
