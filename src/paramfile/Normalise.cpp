@@ -57,15 +57,19 @@ class GroupStartIndex {
         const std::string_view records = groupStarts;
         for (std::size_t j = records.find('<'); j != std::string_view::npos;
              j = records.find('<', j + 1)) {
-            const std::size_t k = records.find_first_of("<>", j + 1);
-            if (k != std::string_view::npos && records[k] == '>') {
+            std::size_t k = j + 1;
+            while (k < records.size() && records[k] != '<' && records[k] != '>') {
+                ++k;
+            }
+            if (k < records.size() && records[k] == '>') {
                 first_.try_emplace(records.substr(j + 1, k - j - 1),
                                    static_cast<std::uint16_t>(j + 1));
             }
         }
     }
     std::uint16_t PosOf(const Text& lowerName) const {
-        if (!indexed_ || lowerName.find_first_of("<>") != Text::npos) {
+        if (!indexed_ || std::any_of(lowerName.begin(), lowerName.end(),
+                                     [](char c) { return c == '<' || c == '>'; })) {
             return Pos("<" + lowerName + ">", groupStarts_);
         }
         const auto it = first_.find(lowerName);
@@ -125,7 +129,7 @@ class OrderPass {
     void Run(bool& orderChanged) {
         std::size_t index = kFirstMovableRow;
         while (index < count_) {
-            const Text& lower = numbers_.Name(names_[order_[index]]);
+            const std::string_view lower = numbers_.Name(names_[order_[index]]);
             int name = names_[order_[index]];
             if (lower == "face") {
                 // A face block keeps its own order; the first row after it is treated instead.
@@ -175,9 +179,9 @@ class OrderPass {
     // The number of the name that the catalogue lists after name; -1 when none, or when no row
     // has that name.
     int Next(int name) const {
-        const Text& text = numbers_.Name(name);
-        if (text.find('>') != Text::npos) {
-            return KeyNumber(NextDocumentedElement(catalogue_, text));
+        const std::string_view text = numbers_.Name(name);
+        if (text.find('>') != std::string_view::npos) {
+            return KeyNumber(NextDocumentedElement(catalogue_, Text(text)));
         }
         const int slot = firstSlot_[static_cast<std::size_t>(name)];
         if (slot < 0) {

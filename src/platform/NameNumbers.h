@@ -1,7 +1,7 @@
 #pragma once
 // Numbers for names that ignore ASCII case: the same number for "Rotor" and "rotor". A flat
-// table with open addressing, so that filling it costs no allocation per name (short names stay
-// in their texts), for the passes that look up every row's caption.
+// table with open addressing over one buffer of the lower-case names, so that filling it costs
+// no allocation per name, for the passes that look up every row's caption.
 
 #include <bit>
 #include <cstddef>
@@ -22,6 +22,7 @@ class NameNumbers {
     void Reset(std::size_t expected) {
         names_.clear();
         names_.reserve(expected);
+        text_.clear();
         slots_.assign(std::bit_ceil(2 * expected + 2), -1);
     }
 
@@ -33,12 +34,15 @@ class NameNumbers {
         const std::size_t mask = slots_.size() - 1;
         std::size_t s = Hash(name) & mask;
         for (; slots_[s] >= 0; s = (s + 1) & mask) {
-            if (EqualsIgnoringAsciiCase(names_[static_cast<std::size_t>(slots_[s])], name)) {
+            if (EqualsIgnoringAsciiCase(Name(slots_[s]), name)) {
                 return slots_[s];
             }
         }
         slots_[s] = static_cast<int>(names_.size());
-        names_.push_back(LowerAscii(name));
+        names_.push_back({text_.size(), name.size()});
+        for (const char c : name) {
+            text_.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        }
         return slots_[s];
     }
 
@@ -46,7 +50,7 @@ class NameNumbers {
     int Find(std::string_view name) const {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t s = Hash(name) & mask; slots_[s] >= 0; s = (s + 1) & mask) {
-            if (EqualsIgnoringAsciiCase(names_[static_cast<std::size_t>(slots_[s])], name)) {
+            if (EqualsIgnoringAsciiCase(Name(slots_[s]), name)) {
                 return slots_[s];
             }
         }
@@ -55,8 +59,11 @@ class NameNumbers {
 
     bool Has(std::string_view name) const { return Find(name) >= 0; }
 
-    // The name of a number, in lower case.
-    const Text& Name(int number) const { return names_[static_cast<std::size_t>(number)]; }
+    // The name of a number, in lower case; valid until the next name is added.
+    std::string_view Name(int number) const {
+        const Span& span = names_[static_cast<std::size_t>(number)];
+        return std::string_view(text_).substr(span.Start, span.Size);
+    }
 
     // How many names have a number (0 to Count() - 1).
     std::size_t Count() const { return names_.size(); }
@@ -75,7 +82,7 @@ class NameNumbers {
         slots_.assign(2 * slots_.size(), -1);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t n = 0; n < names_.size(); ++n) {
-            std::size_t s = Hash(names_[n]) & mask;
+            std::size_t s = Hash(Name(static_cast<int>(n))) & mask;
             while (slots_[s] >= 0) {
                 s = (s + 1) & mask;
             }
@@ -83,7 +90,12 @@ class NameNumbers {
         }
     }
 
-    std::vector<Text> names_;
+    struct Span {
+        std::size_t Start;
+        std::size_t Size;
+    };
+    std::vector<Span> names_;  // where each name stands in text_
+    Text text_;                // the lower-case names one after the other
     std::vector<int> slots_;  // a name's number, -1 for a free slot; size a power of two
 };
 

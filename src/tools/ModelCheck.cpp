@@ -28,7 +28,7 @@ const char* ReaderKindName(ReaderMessageKind kind) {
 }
 
 // Elements that a file holds more than once by design: the colour and texture runs.
-bool RepeatsByDesign(const Text& lowerName) {
+bool RepeatsByDesign(std::string_view lowerName) {
     return lowerName == "colorshape" || lowerName == "color" || lowerName == "textureshape" ||
            lowerName == "texture";
 }

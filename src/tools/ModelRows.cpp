@@ -163,6 +163,7 @@ void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, bool germanUi)
 ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue, bool germanUi,
                         std::uint32_t* refusedAtLine) {
     ModelRows model;
+    model.File.reserve(std::min(lines.size(), kMaxRows));
     ReadingRecorder recorder(model);
     try {
         ReadParameterRows(lines, model.Rows, recorder, &recorder);
