@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/NameNumbers.h"
@@ -102,6 +102,7 @@ class OrderPass {
             names_.push_back(numbers_.Number(table.At(i).Caption));
             order_.push_back(i);
         }
+        at_ = names_;
         for (std::size_t k = 0; k < std::size(kColourRunNames); ++k) {
             colourRun_[k] = numbers_.Number(kColourRunNames[k]);
         }
@@ -209,18 +210,18 @@ class OrderPass {
 
     // The first position at or after start that holds a row of the name; 0 when none.
     std::size_t FindFrom(int name, std::size_t start) const {
-        for (std::size_t p = start; p < count_; ++p) {
-            if (names_[order_[p]] == name) {
-                return p;
-            }
+        if (start >= count_) {
+            return 0;
         }
-        return 0;
+        const auto found =
+            std::find(at_.begin() + static_cast<std::ptrdiff_t>(start), at_.end(), name);
+        return found == at_.end() ? 0 : static_cast<std::size_t>(found - at_.begin());
     }
 
     // The first position of the name from row 4 on when it stands below index + 1, else 0.
     std::size_t FindBelow(int name, std::size_t index) {
         for (; passedTo_ < index; ++passedTo_) {
-            passed_[static_cast<std::size_t>(names_[order_[passedTo_ + 1]])] = true;
+            passed_[static_cast<std::size_t>(at_[passedTo_ + 1])] = true;
         }
         if (name < 0 || !present_[static_cast<std::size_t>(name)] ||
             passed_[static_cast<std::size_t>(name)]) {
@@ -233,10 +234,13 @@ class OrderPass {
     // MoveRowAfter(from, after) for a row below after + 1.
     void Move(std::size_t from, std::size_t after, bool& orderChanged) {
         const std::size_t row = order_[from];
-        std::move_backward(order_.begin() + static_cast<std::ptrdiff_t>(after) + 1,
-                           order_.begin() + static_cast<std::ptrdiff_t>(from),
-                           order_.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+        const int name = at_[from];
+        const auto a = static_cast<std::ptrdiff_t>(after) + 1;
+        const auto f = static_cast<std::ptrdiff_t>(from);
+        std::move_backward(order_.begin() + a, order_.begin() + f, order_.begin() + f + 1);
+        std::move_backward(at_.begin() + a, at_.begin() + f, at_.begin() + f + 1);
         order_[after + 1] = row;
+        at_[after + 1] = name;
         moved_ = true;
         orderChanged = true;
         // Taken out and inserted again: a new id, the value entries become the value and "pos".
@@ -252,9 +256,10 @@ class OrderPass {
     NameNumbers numbers_;
     std::vector<int> names_;          // the number of each row's caption, by its first position
     std::vector<std::size_t> order_;  // the row at each position
+    std::vector<int> at_;             // the number of the caption at each position
     int colourRun_[4] = {};
-    std::vector<bool> present_;  // a row of the name stands at kFirstMovableRow or below
-    std::vector<bool> passed_;   // a row of the name stands from kFirstMovableRow to passedTo_
+    std::vector<bool> present_;   // a row of the name stands at kFirstMovableRow or below
+    std::vector<bool> passed_;    // a row of the name stands from kFirstMovableRow to passedTo_
     std::vector<int> firstSlot_;  // the name's first catalogue slot
     std::size_t passedTo_ = kFirstMovableRow - 1;
     bool moved_ = false;
