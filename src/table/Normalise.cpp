@@ -1,4 +1,4 @@
-#include "paramfile/Normalise.h"
+#include "table/Normalise.h"
 
 #include <algorithm>
 #include <cstdint>
