@@ -6,6 +6,7 @@
 #    link) was cut short, the copy of the old content is there, and the next run finds it and
 #    refuses with its path (exit 1) until it is dealt with;
 #  - temporary files that a killed run left are removed by the next save that completes.
+# Every fourth round aims its kill at the write in place: 0-90 ms after the copy appears.
 # Prints a summary; exits 1 when any round broke one of these promises.
 #   kill-trial.sh EXE WORK [ROUNDS] [MAX_DELAY_MS] [LINES]
 # LINES sets the size of the model (62000 lines of 130 characters: about 8 MB); the kills fall
@@ -48,7 +49,17 @@ for ((round = 1; round <= rounds; round++)); do
 
     "$exe" --set "$model" "Mass=1.$round" --force >/dev/null 2>&1 &
     pid=$!
-    delay=$((RANDOM % max_delay_ms))
+    if ((in_place && round % 4 == 0)); then
+        # Aimed at the write in place: 0-90 ms after its copy of the old content appears.
+        for ((wait = 0; wait < 2000; wait++)); do
+            ls -A "$folder" | grep -q '^\.model\.xml\.~' && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.005
+        done
+        delay=$((RANDOM % 90))
+    else
+        delay=$((RANDOM % max_delay_ms))
+    fi
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     if kill -9 "$pid" 2>/dev/null; then
         killed=$((killed + 1))

@@ -664,6 +664,11 @@ void Form1::FormClose() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    // Both handlers write settings: a settings file that cannot be written is reported once.
+    std::optional<IniFile::OneReport> oneReport;
+    if (appIni_) {
+        oneReport.emplace(*appIni_);
+    }
     bool mayClose = true;
     Guarded([&] { mayClose = FormCloseQuery(); });
     if (!mayClose) {

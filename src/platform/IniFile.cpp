@@ -235,8 +235,8 @@ void IniFile::WriteString(const Text& section, const Text& key, const Text& valu
 void IniFile::WriteStrings(const Text& section,
                            const std::vector<std::pair<Text, Text>>& keysAndValues) {
     const auto fail = [this] {
-        if (failureTold_) {
-            return;  // told once already: the same file, the same failure
+        if (oneReports_ > 0 && failureTold_) {
+            return;  // told once already in this piece of work
         }
         failureTold_ = true;
         throw InOutError(germanUi_ ? "In " + path_ + " kann nicht geschrieben werden"
@@ -273,7 +273,6 @@ void IniFile::WriteStrings(const Text& section,
         fail();
         return;
     }
-    failureTold_ = false;
     lines_ = std::move(lines);
     linesFrom_ = StatIdentity(path_);
 }

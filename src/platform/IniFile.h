@@ -27,6 +27,23 @@ class IniFile {
     // The language of the error that a failed write raises (German by default).
     void SetGermanUi(bool germanUi) { germanUi_ = germanUi; }
 
+    // While it lives, a file that cannot be written is reported by the first failed write only;
+    // the later ones fail quietly. For work of several handlers that the user sees as one, such
+    // as closing the window.
+    class OneReport {
+      public:
+        explicit OneReport(IniFile& ini) : ini_(ini) {
+            ++ini_.oneReports_;
+            ini_.failureTold_ = false;
+        }
+        ~OneReport() { --ini_.oneReports_; }
+        OneReport(const OneReport&) = delete;
+        OneReport& operator=(const OneReport&) = delete;
+
+      private:
+        IniFile& ini_;
+    };
+
     // The value, or def when the file, section or key is missing (or the file unreadable).
     Text ReadString(const Text& section, const Text& key, const Text& def) const;
     // The value as a decimal whole number, or def when missing or not a whole number.
@@ -38,8 +55,7 @@ class IniFile {
     // added at the end of its section, a new section is appended. A CR or LF in the value
     // becomes a blank, so a value never adds lines. Raises InOutError with the text
     // "In <path> kann nicht geschrieben werden" (English: "Cannot write to <path>") when the
-    // file cannot be written; once told, the same failure is not raised again until a write
-    // has worked, so that the handlers of one closing report it once.
+    // file cannot be written; within a OneReport only the first failure is raised.
     void WriteString(const Text& section, const Text& key, const Text& value);
     // Sets several keys of one section in a single rewrite of the file.
     void WriteStrings(const Text& section, const std::vector<std::pair<Text, Text>>& keysAndValues);
@@ -55,6 +71,7 @@ class IniFile {
     std::string path_;
     FileStore& files_;
     bool germanUi_ = true;
+    int oneReports_ = 0;
     bool failureTold_ = false;
     mutable std::optional<std::vector<Text>> lines_;
     mutable std::optional<FileIdentity> linesFrom_;

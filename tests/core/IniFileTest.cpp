@@ -145,27 +145,26 @@ TEST_F(IniFileTest, WriteFailureNamesTheFile) {
     EXPECT_EQ(FilesInDir(), 0u);
 }
 
-// The handlers of one closing write several keys; a file that cannot be written is told once,
-// in the interface language, and again only after a write has worked in between.
+// The handlers of one closing write several keys; a file that cannot be written is told once
+// there, in the interface language. Outside such a piece of work every failure is told.
 TEST_F(IniFileTest, AWriteFailureIsToldOnceInTheInterfaceLanguage) {
     fs::create_directory(path_);  // a folder where the file should be
     IniFile ini(path_, files_);
     ini.SetGermanUi(false);
-    int told = 0;
-    for (int i = 0; i < 4; ++i) {
-        try {
-            ini.WriteInteger("Appl", "left", i);
-        } catch (const InOutError& e) {
-            ++told;
-            EXPECT_EQ(std::string(e.what()), "Cannot write to " + path_);
+    EXPECT_THROW(ini.WriteInteger("Appl", "left", 1), InOutError);
+    for (int round = 0; round < 2; ++round) {
+        const IniFile::OneReport closing(ini);
+        int told = 0;
+        for (int i = 0; i < 4; ++i) {
+            try {
+                ini.WriteInteger("Appl", "left", i);
+            } catch (const InOutError& e) {
+                ++told;
+                EXPECT_EQ(std::string(e.what()), "Cannot write to " + path_);
+            }
         }
+        EXPECT_EQ(told, 1);
     }
-    EXPECT_EQ(told, 1);
-    fs::remove(path_);
-    ini.WriteInteger("Appl", "left", 7);
-    EXPECT_EQ(ini.ReadInteger("Appl", "left", 0), 7);
-    fs::remove(path_);
-    fs::create_directory(path_);
     EXPECT_THROW(ini.WriteInteger("Appl", "left", 8), InOutError);
 }
 

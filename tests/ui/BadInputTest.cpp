@@ -337,7 +337,9 @@ TEST_F(BadInput, AFileWithoutReadPermissionIsRefused) {
 TEST_F(BadInput, ABinaryFileOpensWithTagMessagesAndStaysUntouched) {
     StartAndOpenSample();
     const std::string file = WorkPath() + "binary.xml";
-    const std::string bytes = BinaryBytes(4096, false);
+    // No CR in it either: a CR that joins text refuses the file at open.
+    std::string bytes = BinaryBytes(4096, false);
+    std::replace(bytes.begin(), bytes.end(), '\r', '\x0b');
     PutBytes(file, bytes);
     OpenThroughButton(file);
     EXPECT_EQ(Form->OpenFileName(), file);
@@ -763,7 +765,7 @@ TEST_F(BadInput, ALanguageSwitchWhoseSettingCannotBeStoredLeavesOneLanguage) {
     Dialogs.Answers.push_back(true);  // "language english?" Yes
     QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
     EXPECT_EQ(Dialogs.Messages,
-              std::vector<Text>{"In " + IniPathHere() + " kann nicht geschrieben werden"});
+              std::vector<Text>{"Cannot write to " + IniPathHere()});  // the new language
     const bool german = Form->GermanUi();
     EXPECT_EQ(Find<QComboBox>("FilterBox")->itemText(0).toStdString(),
               german ? "keinen Filter aktiv" : "no filter active");

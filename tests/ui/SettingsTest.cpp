@@ -308,9 +308,8 @@ TEST_F(SettingsFixture, LanguageSwitchWithSettingsThatCannotBeWrittenStillSwitch
     Dialogs.Messages.clear();
     Dialogs.Answers = {true};
     QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
-    EXPECT_EQ(Dialogs.Messages,
-              std::vector<Text>{"In " + IniPath() + " kann nicht geschrieben werden"});
-    // The window speaks the language it now holds, in every part.
+    // Told in the language the window now speaks, as every part of it.
+    EXPECT_EQ(Dialogs.Messages, std::vector<Text>{"Cannot write to " + IniPath()});
     EXPECT_FALSE(form.GermanUi());
     EXPECT_EQ(Find<QComboBox>("FilterBox")->itemText(0), "no filter active");
     EXPECT_EQ(Find<QComboBox>("Suchen")->currentText(), "new search string");
