@@ -10,7 +10,6 @@ namespace kt {
 
 namespace {
 
-constexpr std::size_t kMaxTakenText = 5000;
 constexpr std::size_t kValueGrowthLimit = 100;
 const Text kCutMarker = "*.*";
 
@@ -56,6 +55,24 @@ void MatchClosingTag(ReaderState& state, MessageSink& sink) {
 }
 
 }  // namespace
+
+bool ReaderTakesWholeLines(std::string_view source) {
+    while (!source.empty()) {
+        const std::size_t end = source.find_first_of("\r\n");
+        const std::string_view line = source.substr(0, end);
+        const std::size_t open = line.find('<');
+        const std::size_t close = line.find('>');
+        if (open != std::string_view::npos && close != std::string_view::npos && open < close &&
+            line.size() - close - 1 > kMaxTakenText) {
+            return false;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        source.remove_prefix(end + 1);
+    }
+    return true;
+}
 
 int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink) {
     text.clear();
