@@ -13,23 +13,9 @@ namespace {
 constexpr std::size_t kValueGrowthLimit = 100;
 const Text kCutMarker = "*.*";
 
-// The text without the codes <= 32 at either end, as Trim gives it, without a copy.
-std::string_view TrimmedView(std::string_view s) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && blank(s[b])) {
-        ++b;
-    }
-    while (e > b && blank(s[e - 1])) {
-        --e;
-    }
-    return s.substr(b, e - b);
-}
-
 // TagInner and TagName without a copy: the reader asks for them several times per line.
 std::string_view InnerView(std::string_view tag) {
-    const std::string_view t = TrimmedView(tag);
+    const std::string_view t = TrimView(tag);
     return t.size() < 2 ? std::string_view() : t.substr(1, t.size() - 2);
 }
 
@@ -55,9 +41,9 @@ void Pop(ReaderState& state) {
 // A closing tag as first tag: pop when it matches the innermost open element, else report.
 void MatchClosingTag(ReaderState& state, MessageSink& sink) {
     const std::size_t cut = state.ElementPath.find_last_of("\\:");
-    const std::string_view innermost =
-        cut == Text::npos ? std::string_view(state.ElementPath)
-                          : std::string_view(state.ElementPath).substr(cut + 1);
+    const std::string_view innermost = cut == Text::npos
+                                           ? std::string_view(state.ElementPath)
+                                           : std::string_view(state.ElementPath).substr(cut + 1);
     const std::string_view inner = InnerView(state.FirstTag);
     if (inner.size() == innermost.size() + 1 && inner.front() == '/' &&
         inner.substr(1) == innermost) {
@@ -162,7 +148,7 @@ void TrackElementPath(ReaderState& state, MessageSink& sink) {
     }
     if (Contains(state.FirstTag, "</")) {
         MatchClosingTag(state, sink);
-    } else if (StartsWith(TrimmedView(state.FirstTag), "<") && !Contains(state.FirstTag, "/>")) {
+    } else if (StartsWith(TrimView(state.FirstTag), "<") && !Contains(state.FirstTag, "/>")) {
         Push(state, state.FirstTag);
     }
 }

@@ -128,7 +128,7 @@ Text UpperAscii(std::string_view s) {
     return r;
 }
 
-Text Trim(std::string_view s) {
+std::string_view TrimView(std::string_view s) {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     std::size_t b = 0;
     std::size_t e = s.size();
@@ -138,7 +138,11 @@ Text Trim(std::string_view s) {
     while (e > b && blank(s[e - 1])) {
         --e;
     }
-    return Text(s.substr(b, e - b));
+    return s.substr(b, e - b);
+}
+
+Text Trim(std::string_view s) {
+    return Text(TrimView(s));
 }
 
 Text Copy(std::string_view s, std::size_t start1, std::size_t count) {

@@ -45,6 +45,8 @@ void ReplaceAll(Text& text, std::string_view oldText, std::string_view newText);
 Text LowerAscii(std::string_view s);
 Text UpperAscii(std::string_view s);
 Text Trim(std::string_view s);
+// Trim without the copy: the part of s that Trim would give.
+std::string_view TrimView(std::string_view s);
 Text Copy(std::string_view s, std::size_t start1, std::size_t count);
 inline bool Contains(std::string_view hay, std::string_view needle) {
     return !needle.empty() && hay.find(needle) != std::string_view::npos;
