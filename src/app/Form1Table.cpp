@@ -61,11 +61,9 @@ void Form1::ApplyCheckBoxRule(ViewKind view, std::size_t row, std::optional<bool
             after.Checked = shown;
         }
         doc_.ChangeRow(*sourcePos, after, ChangeKind::Editable);
-        listModel_->RowChanged(static_cast<int>(*sourcePos));
         UpdateDocumentState();
     } else if (view == ViewKind::List) {
         doc_.ShowChecked(row, shown);
-        listModel_->RowChanged(static_cast<int>(row));
     }
 }
 

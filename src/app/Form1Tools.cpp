@@ -1,6 +1,7 @@
 // The main window's editing aids and external programs, language switch and version box.
 
 #include <QAction>
+#include <QComboBox>
 #include <QFrame>
 #include <QMenu>
 #include <QToolButton>
@@ -27,12 +28,27 @@ void Form1::Coloshape1Click(int tag) {
     if (doc_.Rows().Count() >= kMaxRows) {
         throw TableFullError(TableFullMessage());
     }
+    std::optional<std::size_t> added;
     {
-        BusyScope busy(busy_);
-        busy.BeginInsert(*listModel_, static_cast<int>(ColourElementPosition(doc_.Rows())));
-        doc_.AddColourElement(tag, *dialogs_);
+        const BusyScope busy(busy_);
+        added = doc_.AddColourElement(tag, *dialogs_);
     }
     UpdateDocumentState();
+    if (!added) {
+        return;
+    }
+    // The new element is what the user fills in next: shown in the full table, selected, and
+    // its panel open with the focus in its first field.
+    if (!FilterView->isHidden()) {
+        {
+            const BusyScope busy(busy_);
+            FilterBox->setCurrentIndex(0);
+        }
+        ShowFiltered(FilterModeForEntry(0));
+    }
+    SelectRow(ListView1, static_cast<int>(*added));
+    focusEditor_ = true;
+    Timer1Timer();
 }
 
 void Form1::ModellEditClick() {
