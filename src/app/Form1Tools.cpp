@@ -37,9 +37,22 @@ void Form1::Coloshape1Click(int tag) {
     if (!added) {
         return;
     }
-    // The new element is what the user fills in next: shown in the full table, selected, and
-    // its panel open with the focus in its first field.
+    // The new element is what the user fills in next: selected, with its panel open and the
+    // focus in its first field. A filtered view is filled anew and shows it when it belongs
+    // there; otherwise the full table does.
+    focusEditor_ = true;
     if (!FilterView->isHidden()) {
+        const int entry = FilterBox->currentIndex();
+        ShowFiltered(entry == 0 ? kSearchFilter : FilterModeForEntry(entry));
+        const Text position = DecimalText(static_cast<int>(*added));
+        for (std::size_t i = 0; i < filterRows_.Count(); ++i) {
+            const Row& copy = filterRows_.At(i);
+            if (copy.SubItems.size() >= 3 && copy.SubItems[2] == position) {
+                SelectRow(FilterView, static_cast<int>(i));
+                Timer1Timer();
+                return;
+            }
+        }
         {
             const BusyScope busy(busy_);
             FilterBox->setCurrentIndex(0);
@@ -47,7 +60,6 @@ void Form1::Coloshape1Click(int tag) {
         ShowFiltered(FilterModeForEntry(0));
     }
     SelectRow(ListView1, static_cast<int>(*added));
-    focusEditor_ = true;
     Timer1Timer();
 }
 

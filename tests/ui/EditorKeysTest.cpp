@@ -420,6 +420,7 @@ TEST_F(EditorKeysFixture, ATypedCommaIsTheDecimalPointOfANumberField) {
     Form1& form = Open();
     const int mass = RowOf("Mass");
     SelectSingle("Mass", "0.82");
+    Dialogs.Messages.clear();  // the report of the opening
     TypeOver(edit1val, "0,85");
     EXPECT_EQ(edit1val->text(), "0.85");
     QTest::keyClick(edit1val, Qt::Key_Tab);
@@ -430,7 +431,7 @@ TEST_F(EditorKeysFixture, ATypedCommaIsTheDecimalPointOfANumberField) {
     auto* group1edit = Find<QLineEdit>("group1edit");
     TypeOver(group1edit, "1,2.3");
     EXPECT_EQ(group1edit->text(), "123");
-    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front();
 }
 
 // The Enter that closes a message box is released over the field that gets the focus back:

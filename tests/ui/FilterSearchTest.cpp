@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "FormFixture.h"
@@ -73,7 +74,9 @@ TEST_F(FilterFixture, GroupFilterShowsOneGroupAndEditsReachTheFullTable) {
     const int current = FilterView->currentIndex().row();
     ClickCheckBox(FilterView, 1);
     ASSERT_EQ(form.Editor().SelectedRow, (RowRef{ViewKind::Filter, form.FilterRows().At(1).Id}));
-    EXPECT_EQ(FilterView->currentIndex().row(), current);  // the selection does not move
+    // The highlight goes with the row the editor fills for.
+    EXPECT_NE(FilterView->currentIndex().row(), current);
+    EXPECT_EQ(FilterView->currentIndex().row(), 1);
     EXPECT_TRUE(form.FilterRows().At(1).Checked);
     EXPECT_EQ(form.ListRows().GetRowSource(mass), massSource);
     EXPECT_FALSE(save_it->isEnabled());
@@ -319,6 +322,7 @@ TEST_F(SearchFixture, AfterEnterTheNextKeysReachTheHighlightedHit) {
     ASSERT_EQ(form.FilterRows().At(1).Caption, "MainRotorRPM");
     Select("FilterView", 1);
     ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == "2600"; }));
+    Dialogs.Messages.clear();  // the report of the opening
     edit1val->setFocus();
     edit1val->selectAll();
     QTest::keyClicks(edit1val, "2700");
@@ -331,7 +335,7 @@ TEST_F(SearchFixture, AfterEnterTheNextKeysReachTheHighlightedHit) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(form.ListRows().At(rpm).Value(), "2700");
     EXPECT_EQ(form.ListRows().At(radius).Value(), "0.365");
-    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front();
 }
 
 // A term typed into the search box stayed there after a language switch, and its question
@@ -348,4 +352,25 @@ TEST_F(SearchFixture, ALanguageSwitchPutsTheSearchPromptBack) {
         QTest::qWait(2200);
         EXPECT_EQ(Dialogs.Questions.size(), english ? 1u : 2u);  // only the language questions
     }
+}
+
+// Ctrl+Z in the search box did nothing once a search had run: the box's own typing is taken
+// back there, not the document's last change.
+TEST_F(SearchFixture, CtrlZInTheSearchBoxTakesBackItsTyping) {
+    Form1& form = Open();
+    const int mass = RowOf("Mass");
+    Select("ListView1", mass);
+    ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == "0.82"; }));
+    TypeValue("0.9", ListView1);
+    Dialogs.Answers = {true};
+    TypeSearch("gyro");
+    ASSERT_TRUE(WaitForQuestions(1));
+    QLineEdit* line = Suchen->lineEdit();
+    line->setFocus();
+    QTest::keyClicks(line, "x");
+    ASSERT_EQ(line->text(), "gyrox");
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(line->text(), "gyrox");
+    EXPECT_EQ(form.ListRows().At(mass).Value(), "0.9");  // the document's change stays
+    Find<QTimer>("SearchTimer")->stop();
 }
