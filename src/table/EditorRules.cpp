@@ -232,9 +232,8 @@ EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const 
     }
     plan.CaptionLabel = selectedRow.Caption + h;
 
-    if (noEditorWhenEmpty && v.empty()) {
-        plan.Panel = EditorPanel::None;
-    } else if (StartsWith(v, "?")) {
+    // No editor for a container or header row, nor for a value that begins with "?".
+    if ((noEditorWhenEmpty && v.empty()) || StartsWith(v, "?")) {
         plan.Panel = EditorPanel::None;
     } else if (IsNewElementPlaceholder(selectedRow, v) && n >= 2 && n <= 5) {
         // A colour or texture element just added holds its name until it has a value: the
