@@ -573,6 +573,7 @@ void Form1::ApplyLanguageTexts() {
 
 void Form1::LoadDocumentationFiles() {
     std::vector<Text> items;
+    items.reserve(static_cast<std::size_t>(FilterBox->count()));
     for (int i = 0; i < FilterBox->count(); ++i) {
         items.push_back(FromQStringLossy(FilterBox->itemText(i)));
     }

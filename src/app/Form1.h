@@ -24,6 +24,7 @@
 class QComboBox;
 class QFileSystemWatcher;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -145,6 +146,10 @@ class Form1 : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The keys of the editor fields and the lists, seen on their way to watched: true when the
+    // key press is taken (swallowed or handled here).
+    bool EditorKeyPress(QObject* watched, QKeyEvent* key);
+    void EditorKeyRelease(QObject* watched, QKeyEvent* key);
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 

@@ -306,7 +306,7 @@ std::optional<Text> Form1::FieldText(QWidget* field) {
         text = memo->toPlainText();
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     }
-    const std::optional<std::string> bytes = FromQString(text);
+    std::optional<std::string> bytes = FromQString(text);
     if (!bytes) {
         // Never write a character as something else: the field keeps what was typed. The
         // characters are named with their code points, which survive where they cannot.
@@ -507,8 +507,69 @@ bool Form1::FieldHasHistory(const QObject* field, bool undo) const {
     return false;
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool Form1::EditorKeyPress(QObject* watched, QKeyEvent* key) {
     auto* widget = qobject_cast<QWidget*>(watched);
+    // A key goes to its receiver first, then climbs to the receiver's parents.
+    auto* pressedIn = qobject_cast<QWidget*>(keyPressedIn_.data());
+    if (!key->isAutoRepeat() && widget != nullptr &&
+        (pressedIn == nullptr || !widget->isAncestorOf(pressedIn))) {
+        keyPressedIn_ = watched;
+    }
+    if (IsEditorField(watched) && key->key() == Qt::Key_Escape &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        Guarded([this] { EditorEscape(); });
+        return true;
+    }
+    QLineEdit* filtered = FilteredField(watched);
+    if (filtered != nullptr && key->matches(QKeySequence::Paste)) {
+        Guarded([&] { PasteFiltered(filtered, QApplication::clipboard()->text()); });
+        return true;
+    }
+    if (watched == edit1val || watched == group1edit || watched == group3edit ||
+        watched == groupedit) {
+        Guarded([&] { edit1valKeyDown(key->modifiers()); });
+    }
+    const bool historyKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+    // Ctrl+A, Ctrl+C, Ctrl+X and the like are the field's editing keys, which insert
+    // nothing (a field never takes a character typed with Ctrl).
+    // (Ctrl with Alt is AltGr on Windows, which types characters.)
+    const auto mods = key->modifiers();
+    const bool editingKey =
+        (mods & (Qt::ControlModifier | Qt::MetaModifier)) != 0 && (mods & Qt::AltModifier) == 0;
+    if (filtered != nullptr && !historyKey && !editingKey && !key->text().isEmpty()) {
+        bool accept = true;
+        Guarded([&] { accept = edit3val1KeyPress(widget, key->text().at(0)); });
+        if (!accept) {
+            return true;  // swallowed: the field does not change
+        }
+    }
+    return false;
+}
+
+void Form1::EditorKeyRelease(QObject* watched, QKeyEvent* key) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (key->isAutoRepeat()) {
+        return;
+    }
+    // Only the release of a key pressed here: the Enter that closed a message box is
+    // released over the field that gets the focus back, and must not move the editor.
+    auto* pressedIn = qobject_cast<QWidget*>(keyPressedIn_.data());
+    const bool pressedHere = pressedIn != nullptr && watched == pressedIn;
+    if (pressedHere ||
+        (widget != nullptr && (pressedIn == nullptr || !widget->isAncestorOf(pressedIn)))) {
+        keyPressedIn_ = nullptr;
+    }
+    if (pressedHere && (watched == edit1val || std::find(std::begin(edit3val), std::end(edit3val),
+                                                         watched) != std::end(edit3val))) {
+        Guarded([&] { edit3val1KeyUp(key->key()); });
+    }
+    if (watched == ListView1 || watched == FilterView) {
+        Guarded([&] { ListView1KeyUp(key->key()); });
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusOut:
             if (watched == edit1val || watched == group1edit) {
@@ -533,69 +594,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // A key goes to its receiver first, then climbs to the receiver's parents.
-            auto* pressedIn = qobject_cast<QWidget*>(keyPressedIn_.data());
-            if (!key->isAutoRepeat() && widget != nullptr &&
-                (pressedIn == nullptr || !widget->isAncestorOf(pressedIn))) {
-                keyPressedIn_ = watched;
-            }
-            if (IsEditorField(watched) && key->key() == Qt::Key_Escape &&
-                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                Guarded([this] { EditorEscape(); });
+        case QEvent::KeyPress:
+            if (EditorKeyPress(watched, static_cast<QKeyEvent*>(event))) {
                 return true;
             }
-            QLineEdit* filtered = FilteredField(watched);
-            if (filtered != nullptr && key->matches(QKeySequence::Paste)) {
-                Guarded([&] { PasteFiltered(filtered, QApplication::clipboard()->text()); });
-                return true;
-            }
-            if (watched == edit1val || watched == group1edit || watched == group3edit ||
-                watched == groupedit) {
-                Guarded([&] { edit1valKeyDown(key->modifiers()); });
-            }
-            const bool historyKey = key->matches(QKeySequence::Undo) ||
-                                    key->matches(QKeySequence::Redo) ||
-                                    key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
-            // Ctrl+A, Ctrl+C, Ctrl+X and the like are the field's editing keys, which insert
-            // nothing (a field never takes a character typed with Ctrl).
-            // (Ctrl with Alt is AltGr on Windows, which types characters.)
-            const auto mods = key->modifiers();
-            const bool editingKey = (mods & (Qt::ControlModifier | Qt::MetaModifier)) != 0 &&
-                                    (mods & Qt::AltModifier) == 0;
-            if (filtered != nullptr && !historyKey && !editingKey && !key->text().isEmpty()) {
-                bool accept = true;
-                Guarded([&] { accept = edit3val1KeyPress(widget, key->text().at(0)); });
-                if (!accept) {
-                    return true;  // swallowed: the field does not change
-                }
-            }
             break;
-        }
-        case QEvent::KeyRelease: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat()) {
-                break;
-            }
-            // Only the release of a key pressed here: the Enter that closed a message box is
-            // released over the field that gets the focus back, and must not move the editor.
-            auto* pressedIn = qobject_cast<QWidget*>(keyPressedIn_.data());
-            const bool pressedHere = pressedIn != nullptr && watched == pressedIn;
-            if (pressedHere ||
-                (widget != nullptr && (pressedIn == nullptr || !widget->isAncestorOf(pressedIn)))) {
-                keyPressedIn_ = nullptr;
-            }
-            if (pressedHere &&
-                (watched == edit1val || std::find(std::begin(edit3val), std::end(edit3val),
-                                                  watched) != std::end(edit3val))) {
-                Guarded([&] { edit3val1KeyUp(key->key()); });
-            }
-            if (watched == ListView1 || watched == FilterView) {
-                Guarded([&] { ListView1KeyUp(key->key()); });
-            }
+        case QEvent::KeyRelease:
+            EditorKeyRelease(watched, static_cast<QKeyEvent*>(event));
             break;
-        }
         case QEvent::Resize:
             if (watched == Panel2) {
                 Guarded([this] { Panel2Resize(); });
