@@ -1,5 +1,6 @@
 #include "document/WriteBack.h"
 
+#include "paramfile/Reader.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -24,9 +25,21 @@ bool IsMarkedNew(const std::vector<Text>& subItems) {
 
 }  // namespace
 
+Text LineTooLongText(bool germanUi) {
+    const Text limit = DecimalText(static_cast<long long>(kMaxTakenText));
+    return germanUi ? "Der Wert wird nicht gespeichert: seine Zeile w\xE4re l\xE4nger, als eine "
+                      "Zeile sein kann (hinter dem ersten Tag liest der Editor h\xF6"
+                      "chstens " +
+                          limit + " Zeichen)."
+                    : "The value is not stored: its line would be longer than a line can be (the "
+                      "editor reads at most " +
+                          limit + " characters behind the first tag).";
+}
+
 ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
                                     const std::vector<Text>& values,
-                                    const std::optional<GroupChange>& group, MessageSink& sink) {
+                                    const std::optional<GroupChange>& group, MessageSink& sink,
+                                    bool germanUi) {
     const Text joined = JoinValues(values);
     ValueEditResult result{false, editorValue};
     if (!group && (joined.empty() || joined == editorValue)) {
@@ -36,6 +49,16 @@ ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
     if (Pos(editorValue, after.Source) == 0) {
         sink.ShowMessage("Old Value:" + editorValue + " nicht in " + after.Source + " gefunden!");
         return result;
+    }
+    if (!joined.empty()) {
+        // Stored, the value would be cut off when the file is read again, and the element's
+        // closing tag with it.
+        Text stored = after.Source;
+        ReplaceFirst(stored, ">" + editorValue + "<", ">" + joined + "<");
+        if (!ReaderTakesWholeLines(stored) && ReaderTakesWholeLines(after.Source)) {
+            sink.ShowMessage(LineTooLongText(germanUi));
+            return result;
+        }
     }
     if (IsMarkedNew(after.SubItems)) {
         after.SubItems.pop_back();
@@ -61,7 +84,8 @@ ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
 
 StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,
                              const std::vector<Text>& values, bool groupChanged,
-                             const Text& oldGroup, const Text& newGroup, MessageSink& sink) {
+                             const Text& oldGroup, const Text& newGroup, MessageSink& sink,
+                             bool germanUi) {
     StoreResult result;
     if (!state.EditedRow) {
         return result;
@@ -77,7 +101,8 @@ StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state
     }
     const std::optional<GroupChange> group =
         groupChanged ? std::optional<GroupChange>(GroupChange{oldGroup, newGroup}) : std::nullopt;
-    const ValueEditResult edit = doc.EditValue(*target, state.EditorValue, values, group, sink);
+    const ValueEditResult edit =
+        doc.EditValue(*target, state.EditorValue, values, group, sink, germanUi);
     if (!edit.Changed) {
         return result;
     }
