@@ -2,7 +2,7 @@
 # Installs what the build and the tests need on Debian, when it is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev desktop-file-utils
-    clang-format "$@")
+    clang-format clang-tidy "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,6 +9,8 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-test
 (cd build-test && ctest --output-on-failure -j2)
+# The checks of .clang-tidy on the program's own sources; every finding fails the run.
+run-clang-tidy -p build-test -quiet -j2 "$PWD/src/.*\.cpp$"
 
 # Sanitizer run (preset dev-asan, build-asan/). Any report fails the run: UBSan halts on its
 # first finding, LeakSanitizer reports leaks except those of the third-party libraries listed

@@ -53,6 +53,8 @@ constexpr int kStatusHeight = 28;
 // How long the window waits after a change on disk before it looks: a program that saves
 // writes, renames and sets attributes in several steps.
 constexpr int kDiskSettleMs = 300;
+// How long a status message that only reports (a reload done) stays.
+constexpr int kStatusNoticeMs = 10000;
 
 const QColor kWindowBack(0, 0, 0);
 const QColor kWindowText(255, 255, 0);
@@ -268,6 +270,11 @@ void Form1::BuildComponents() {
     ReloadButton->setObjectName("ReloadButton");
     ReloadButton->setFocusPolicy(Qt::NoFocus);
     status->addWidget(ReloadButton);
+    ShowRowButton = new QPushButton(StatusPanel);
+    ShowRowButton->setObjectName("ShowRowButton");
+    ShowRowButton->setFocusPolicy(Qt::NoFocus);
+    ShowRowButton->hide();
+    status->addWidget(ShowRowButton);
     StatusClose = new QToolButton(StatusPanel);
     StatusClose->setObjectName("StatusClose");
     StatusClose->setText(QStringLiteral("\u00D7"));
@@ -334,6 +341,8 @@ void Form1::BuildComponents() {
         [this](std::size_t row) { return FormatWarning(ViewKind::List, row); }, Icons::Warning());
     filterModel_->SetRowWarning(
         [this](std::size_t row) { return FormatWarning(ViewKind::Filter, row); }, Icons::Warning());
+    // The list's model follows the document's rows by the document's own notices.
+    doc_.AddListener(listModel_);
     ListView1->setModel(listModel_);
     FilterView->setModel(filterModel_);
     for (QTreeView* v : {ListView1, FilterView}) {
@@ -355,8 +364,16 @@ void Form1::BuildComponents() {
                                                   : std::nullopt);
                     });
                 });
-        connect(m, &RowTableModel::CheckClicked, this, [this, kind](int row, bool checked) {
-            Guarded([&] { ListView1Change(kind, static_cast<std::size_t>(row), checked); });
+        connect(m, &RowTableModel::CheckClicked, this, [this, v, kind](int row, bool checked) {
+            Guarded([&] {
+                // The row whose box is clicked becomes the highlighted one too: the editor that
+                // fills for it must never stand beside another row's highlight.
+                if (v->currentIndex().row() != row) {
+                    const BusyScope busy(busy_);
+                    SelectRow(v, row);
+                }
+                ListView1Change(kind, static_cast<std::size_t>(row), checked);
+            });
         });
     };
     wireView(ListView1, listModel_, ViewKind::List);
@@ -374,7 +391,7 @@ void Form1::BuildComponents() {
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
     const char* kinds[] = {"ColorShape", "Color", "TextureShape", "Texture"};
-    const char* itemNames[] = {"Coloshape1", "Color1", "extureShape1", "exture1"};
+    const char* itemNames[] = {"Coloshape1", "Color1", "TextureShape1", "Texture1"};
     for (int tag = 0; tag < 4; ++tag) {
         QAction* a = PopupMenu2->addAction(kinds[tag]);
         a->setObjectName(itemNames[tag]);
@@ -386,7 +403,7 @@ void Form1::BuildComponents() {
     const std::pair<const char*, ModelPart> parts[] = {{"Model.mtl", ModelPart::Model},
                                                        {"Mainrotor.mtl", ModelPart::Mainrotor},
                                                        {"Tailrotor.mtl", ModelPart::Tailrotor}};
-    const char* partNames[] = {"Modelmtl1", "Mainrotormtl1", "ailrotormtl1"};
+    const char* partNames[] = {"Modelmtl1", "Mainrotormtl1", "Tailrotormtl1"};
     for (int i = 0; i < 3; ++i) {
         QAction* a = PopupMaterial->addAction(parts[i].first);
         a->setObjectName(partNames[i]);
@@ -435,14 +452,29 @@ void Form1::BuildComponents() {
             qOverload<>(&QTimer::start));
     connect(DiskTimer, &QTimer::timeout, this,
             [this] { Guarded([this] { DiskWatcherChange(); }); });
+    connect(ShowRowButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { ShowRowClick(); }); });
     connect(ReloadButton, &QPushButton::clicked, this,
             [this] { Guarded([this] { ReloadClick(); }); });
     connect(StatusClose, &QToolButton::clicked, this,
             [this] { Guarded([this] { HideStatus(); }); });
+    StatusTimer = new QTimer(this);
+    StatusTimer->setObjectName("StatusTimer");
+    StatusTimer->setSingleShot(true);
+    StatusTimer->setInterval(kStatusNoticeMs);
+    connect(StatusTimer, &QTimer::timeout, this, [this] { Guarded([this] { HideStatus(); }); });
     // Every tool-bar button has a key; its tip names it (Ctrl+S and the undo keys are the
     // window's own, the undo buttons name theirs in their tips).
     AddShortcut(open_it, QKeySequence(Qt::CTRL | Qt::Key_O));
     AddShortcut(save_it, QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    // Ctrl+S saves when it is pressed, like every other key of the window: whichever key is
+    // released first, and also while a value is being typed (FormKeyUp stores it first).
+    auto* saveKey = new QAction(this);
+    saveKey->setObjectName("save_itShortcut");
+    saveKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addAction(saveKey);
+    connect(saveKey, &QAction::triggered, this,
+            [this] { Guarded([this] { FormKeyUp(Qt::Key_S, Qt::ControlModifier); }); });
     AddShortcut(show_editor, QKeySequence(Qt::CTRL | Qt::Key_E));
     AddShortcut(ModellEdit, QKeySequence(Qt::CTRL | Qt::Key_M));
     AddShortcut(new_element, QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -468,11 +500,10 @@ void Form1::FormCreate(bool startMode) {
         baseCaption_ = windowTitle();
         expertMode_ = false;
         {
-            BusyScope busy(busy_);
-            busy.BeginReset(*listModel_);
+            const BusyScope busy(busy_);
             doc_.Close();
         }
-        runningUnderWine_ = RunningOnLinux();
+        runningOnLinux_ = RunningOnLinux();
         appIni_ = std::make_unique<IniFile>(programFolder_ + "appl.ini", *files_);
         ReadSettings();
         RichEdit->clear();
@@ -523,11 +554,14 @@ void Form1::ApplyLanguageTexts() {
     SetButtonTip(Info, "Info");
     Ordner1->setText(ToQString(t.Folder));
     ReloadButton->setText(germanUi_ ? QStringLiteral("Neu laden") : QStringLiteral("Reload"));
+    ShowRowButton->setText(germanUi_ ? QStringLiteral("Zeigen") : QStringLiteral("Show"));
     StatusClose->setToolTip(germanUi_ ? QStringLiteral("Ausblenden") : QStringLiteral("Hide"));
     ApplyFileCommandTexts();
     const Text prompt = SearchPromptEntry(germanUi_);
     const Text stop = SearchStopEntry(germanUi_);
-    const bool showsPrompt = Suchen->currentText() == Suchen->itemText(0);
+    // A term typed in the old language is no search of the new one: the box shows its prompt
+    // again and its question is not asked any more.
+    SearchTimer->stop();
     const QSignalBlocker block(Suchen);
     Suchen->setItemText(0, ToQString(prompt));
     Suchen->setItemText(1, ToQString(stop));
@@ -535,13 +569,12 @@ void Form1::ApplyLanguageTexts() {
         searchList_[0] = prompt;
         searchList_[1] = stop;
     }
-    if (showsPrompt || !germanUi_) {
-        Suchen->setEditText(ToQString(prompt));
-    }
+    Suchen->setEditText(ToQString(prompt));
 }
 
 void Form1::LoadDocumentationFiles() {
     std::vector<Text> items;
+    items.reserve(static_cast<std::size_t>(FilterBox->count()));
     for (int i = 0; i < FilterBox->count(); ++i) {
         items.push_back(FromQStringLossy(FilterBox->itemText(i)));
     }
@@ -604,7 +637,7 @@ void Form1::FormActivate() {
         const std::string second = args_.size() > 1 ? args_[1] : std::string();
         dialogs_->ShowMessage("param1:" + first + "\r\nparam2:" + second);
     }
-    const StartFile start = ResolveStartArgument(first, modelPath_, runningUnderWine_, FileExists);
+    const StartFile start = ResolveStartArgument(first, modelPath_, runningOnLinux_, FileExists);
     openFileName_ = start.Path;
     if (!FileExists(start.Path)) {
         const Text& model = start.ModelName;
@@ -624,19 +657,21 @@ void Form1::FormActivate() {
     // where its material files and backups are, and the settings remember the file by it.
     openFileName_ = AbsolutePath(openFileName_);
     open_it->hide();
+    // The open button is gone for the run: the buttons after it close up.
+    const int step = save_it->x() - open_it->x();
+    for (QToolButton* b : {save_it, show_editor, ModellEdit, new_element, undo_it, redo_it}) {
+        b->move(b->x() - step, b->y());
+    }
+    LayoutToolBar();
     open_itClick(false);
 }
 
 bool Form1::FormCloseQuery() {
-    const Text question = germanUi_
-                              ? "\xC4nderung noch nicht gespeichert! Trotzdem Programm beenden"
-                              : "Changes not saved! Leave programm anyhow";
-    bool mayClose = true;
-    // A value still being typed counts: it is stored first, then the question decides.
-    Guarded([this] { StorePendingValue(); });
-    if (doc_.IsOpen() && doc_.Unsaved()) {
-        mayClose = AskYesNo(*dialogs_, question);
-    }
+    bool mayClose = false;
+    // A value still being typed counts: it is stored first. Then the question that opening
+    // another file asks: Save (the default), Discard or Cancel (Escape), so that a stray Enter
+    // never throws the work away.
+    Guarded([&] { mayClose = MayReplaceDocument(); });
     // The column widths are stored whether or not the window closes.
     Guarded([this] {
         appIni_->WriteInteger("ListView", "Colum0", ListView1->columnWidth(0));
@@ -703,7 +738,7 @@ RowTableModel* Form1::ModelOf(ViewKind view) const {
 }
 
 HostSystem Form1::Host() const {
-    return runningUnderWine_ ? HostSystem::Linux : HostSystem::Windows;
+    return runningOnLinux_ ? HostSystem::Linux : HostSystem::Windows;
 }
 
 std::optional<Text> Form1::FormatWarning(ViewKind view, std::size_t row) {

@@ -24,6 +24,7 @@
 class QComboBox;
 class QFileSystemWatcher;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -106,6 +107,8 @@ class Form1 : public QWidget {
     bool edit3val1KeyPress(QWidget* field, QChar c);
     void edit1valKeyDown(Qt::KeyboardModifiers modifiers);
     void edit3val1KeyUp(int key);
+    // The window's save key: Ctrl+S stores a value being typed and saves. It runs when the key
+    // is pressed (the window's shortcut), whatever order the keys are released in.
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
     // The open file changed on disk (DiskWatcher, after DiskTimer has let the other program
     // finish): reloaded at once when nothing would be lost, else a reload is offered.
@@ -113,6 +116,9 @@ class Form1 : public QWidget {
     // The status line's reload button: reloads the open file after the unsaved-changes
     // question.
     void ReloadClick();
+    // The status line's show button: the full table with the row that an undo or redo changed
+    // outside the filtered view selected.
+    void ShowRowClick();
 
     // --- state, read by tests and the batch screenshot ---
     bool Busy() const { return busy_; }
@@ -140,6 +146,10 @@ class Form1 : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The keys of the editor fields and the lists, seen on their way to watched: true when the
+    // key press is taken (swallowed or handled here).
+    bool EditorKeyPress(QObject* watched, QKeyEvent* key);
+    void EditorKeyRelease(QObject* watched, QKeyEvent* key);
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -190,6 +200,9 @@ class Form1 : public QWidget {
     void StepHistory(bool undo);
     // After an undo or redo: the views and the editor show the document as it is now.
     void ShowHistoryStep(const HistoryStep& step);
+    // An undo or redo changed a row that the filtered view does not show: the status line
+    // names it, with a button that shows it.
+    void ShowStepOutsideView(const HistoryStep& step);
     OpenSettings Settings() const { return OpenSettings{catalogue_, germanUi_, expertMode_}; }
     void ShowNoEditor();
     void ApplyPlan(const EditorPlan& plan);
@@ -229,14 +242,15 @@ class Form1 : public QWidget {
     void SetButtonTip(QAbstractButton* button, const Text& tip);
     // Escape in an editor field: back to the visible list (leaving the field stores it).
     void EditorEscape();
-    // Pastes clip into a value or group field as if typed: what the key filter refuses (and
-    // what exceeds the field's length) is left out, and a message says what.
+    // Pastes clip into a value or group field as if typed, a decimal comma as the point. A paste
+    // that the key filter or the field's length would change otherwise is refused whole, with
+    // a message; the field keeps its text.
     void PasteFiltered(QLineEdit* field, const QString& clip);
     // A value or group field's context menu, its paste going through PasteFiltered.
     void FieldMenu(QLineEdit* field, const QPoint& at);
-    // The key filter for c typed at caret into a field that shows text (the selection already
-    // taken out).
-    bool KeyAccepted(QChar c, const QString& text, int caret);
+    // The characters besides digits that the key filter lets into field: ExtraKeyChars for a
+    // value field, none for a group field.
+    Text KeyCharsOf(const QLineEdit* field) const;
     // Read-only fields show the platform's read-only look and, as tool tip, why (the tip is
     // left alone when why is none).
     void ShowReadOnly(QWidget* field, bool readOnly, const Text* why);
@@ -303,10 +317,12 @@ class Form1 : public QWidget {
     QFrame* StatusPanel = nullptr;
     QLabel* StatusText = nullptr;
     QPushButton* ReloadButton = nullptr;
+    QPushButton* ShowRowButton = nullptr;  // shows the row the status line names
     QToolButton* StatusClose = nullptr;
     QFileSystemWatcher* DiskWatcher = nullptr;
     QTimer* DiskTimer = nullptr;
-    QMenu* RecentMenu = nullptr;  // the open button's menu: recent files and save as
+    QTimer* StatusTimer = nullptr;  // hides a status message that only reports
+    QMenu* RecentMenu = nullptr;    // the open button's menu: recent files and save as
     QAction* SaveAsAction = nullptr;
     std::vector<std::pair<QAbstractButton*, QKeySequence>> shortcuts_;
     ValueColumnStretch* listValueColumn_ = nullptr;
@@ -338,11 +354,13 @@ class Form1 : public QWidget {
     bool germanUi_ = true;
     bool focusEditor_ = false;
     bool commaArmed_ = false;
-    bool runningUnderWine_ = false;
+    bool runningOnLinux_ = false;  // "/bin/bash" exists: Linux paths and programs
     bool editorFilledOnce_ = false;
-    bool statusAboutDisk_ = false;  // the status line holds only while the file differs
-    bool reloadFailed_ = false;     // the file changed on disk could not be read again
+    QPointer<QObject> keyPressedIn_;  // the receiver of the key pressed last, until released
+    bool statusAboutDisk_ = false;    // the status line holds only while the file differs
+    bool reloadFailed_ = false;       // the file changed on disk could not be read again
     bool keepRecentFiles_ = true;
+    std::optional<std::size_t> statusRow_;  // the document row the status line names
     Text filterText_;
     QString baseCaption_;
     Text modelPath_;

@@ -33,12 +33,8 @@
 namespace kt {
 
 namespace {
-
-// How a left-out character is named in the paste message.
-QString Shown(QChar c) {
-    return c.unicode() < 32 ? QStringLiteral("#%1").arg(c.unicode()) : QString(c);
-}
-
+// The designed height of edit3valpanel, the largest editor panel.
+constexpr int kLargestPanelHeight = 204;
 }  // namespace
 
 // --- Messages ------------------------------------------------------------------------------
@@ -135,35 +131,38 @@ void Form1::PasteFiltered(QLineEdit* field, const QString& clip) {
     }
     // A comma needs Ctrl pressed before it; a paste is no such typing.
     commaArmed_ = false;
-    const int room = std::max(0, field->maxLength() - static_cast<int>(text.size()));
-    QString kept;
-    QString left;
-    for (const QChar c : clip) {
-        QString now = text;
-        now.insert(caret + kept.size(), kept);
-        if (kept.size() < room && KeyAccepted(c, now, caret + static_cast<int>(kept.size()))) {
-            kept += c;
-        } else {
-            left += c;
+    const Text extra = KeyCharsOf(field);
+    std::optional<QString> pasted;
+    if (extra == kAcceptAllKeys) {
+        if (text.size() + clip.size() <= field->maxLength()) {
+            pasted = clip;
+        }
+    } else if (const std::optional<std::string> bytes = FromQString(clip)) {
+        if (const std::optional<Text> typed =
+                PasteAsTyped(*bytes, extra, FromQStringLossy(text), caret,
+                             static_cast<std::size_t>(field->maxLength()))) {
+            pasted = ToQString(*typed);
         }
     }
-    field->insert(kept);
-    if (left.isEmpty()) {
+    if (pasted) {
+        field->insert(*pasted);
         return;
     }
-    QStringList names;
-    for (const QChar c : left) {
-        names << Shown(c);
-    }
+    // Taking only part of it would make another number of it: the field stays as it was.
     const QString message =
         germanUi_ ? QStringLiteral(
-                        "Beim Einf\u00FCgen wurden %1 Zeichen weggelassen, die dieses "
-                        "Feld nicht annimmt: %2")
+                        "\"%1\" passt nicht in dieses Feld und wurde nicht eingef\u00FCgt: es "
+                        "nimmt nur %2.")
                   : QStringLiteral(
-                        "%1 characters were left out of the paste, as this field does "
-                        "not take them: %2");
-    dialogs_->ShowMessage(
-        FromQStringLossy(message.arg(left.size()).arg(names.join(QLatin1Char(' ')))));
+                        "\"%1\" does not fit this field and was not pasted: it takes only %2.");
+    const QString takes =
+        extra == kAcceptAllKeys
+            ? (germanUi_ ? QStringLiteral("%1 Zeichen") : QStringLiteral("%1 characters"))
+                  .arg(field->maxLength())
+        : extra.empty()
+            ? (germanUi_ ? QStringLiteral("ganze Zahlen") : QStringLiteral("whole numbers"))
+            : (germanUi_ ? QStringLiteral("Zahlen") : QStringLiteral("numbers"));
+    dialogs_->ShowMessage(FromQStringLossy(message.arg(clip.left(40), takes)));
 }
 
 void Form1::FieldMenu(QLineEdit* field, const QPoint& at) {
@@ -211,7 +210,9 @@ void Form1::LayoutToolBar() {
     const int first = redo_it->x() + redo_it->width() + Dp(9);
     const int place = std::max(first, std::min(toolBarPlace_, width() - content));
     topleftpanel->move(place, topleftpanel->y());
-    setMinimumSize(first + content, Panel1->height() + Dp(200));
+    // High enough for the largest editor panel (five values) whole, with a few lines of the
+    // help pane below it.
+    setMinimumSize(first + content, Panel1->height() + Dp(kLargestPanelHeight + 60));
 }
 
 void Form1::PlaceWindow(int left, int top, int width, int height) {

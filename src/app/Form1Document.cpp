@@ -74,6 +74,7 @@ void Form1::OpenDocument(const std::string& path, bool report) {
     // The reader's messages come together after the table shows the rows they name.
     MessageCollector gathered(*dialogs_);
     try {
+        const BusyScope busy(busy_);
         doc_.Open(path, Settings(), gathered);
     } catch (...) {
         ShowGathered(gathered.Take(), path, true);
@@ -109,9 +110,6 @@ void Form1::ShowOpenedDocument(bool report) {
         BusyScope busy(busy_);
         FilterBox->setCurrentIndex(0);
         ShowFileName();
-        // The model holds the document's rows: a reset tells the views that they changed.
-        busy.BeginReset(*listModel_);
-        busy.EndModelChange();
         ex_ein_aus->show();
         FilterBox->setEnabled(true);
         show_editor->show();
@@ -249,7 +247,9 @@ bool Form1::MayOverwriteDisk() {
             doc_.AcceptDiskVersion();
             return true;
         case DiskChoice::Reload:
-            ReloadFromDisk(true);
+            // The question said that reloading takes the other program's version: asking
+            // whether to save first would lead back to this question.
+            ReloadFromDisk(false);
             return false;
         case DiskChoice::Cancel:
             break;
@@ -369,12 +369,23 @@ void Form1::ShowDiskNotice(DiskNotice notice) {
     }
     StatusText->setText(text.arg(name));
     ReloadButton->setVisible(notice == DiskNotice::Changed);
+    ShowRowButton->hide();
+    statusRow_.reset();
     StatusPanel->show();
+    // What is done is said for a while; what still differs stays until it no longer does.
+    if (notice == DiskNotice::Reloaded) {
+        StatusTimer->start();
+    } else {
+        StatusTimer->stop();
+    }
     // What the other two say holds only while the file differs from the document.
     statusAboutDisk_ = notice != DiskNotice::Reloaded;
 }
 
 void Form1::HideStatus() {
+    StatusTimer->stop();
+    ShowRowButton->hide();
+    statusRow_.reset();
     StatusPanel->hide();
     StatusText->clear();
     statusAboutDisk_ = false;
@@ -394,23 +405,13 @@ void Form1::RedoClick() {
 
 void Form1::StepHistory(bool undo) {
     StorePendingValue();
-    const HistoryEntry* next = undo ? doc_.NextUndo() : doc_.NextRedo();
-    if (next == nullptr) {
+    if (undo ? !doc_.CanUndo() : !doc_.CanRedo()) {
         return;
     }
-    // The row the step leaves and the row it brings: a row that comes or goes is announced to
-    // the list view before the table changes.
-    const std::optional<RowState>& from = undo ? next->After : next->Before;
-    const std::optional<RowState>& to = undo ? next->Before : next->After;
     HistoryStep step;
     {
-        BusyScope busy(busy_);
-        const int row = static_cast<int>(next->Position);
-        if (from && !to) {
-            busy.BeginRemove(*listModel_, row);
-        } else if (to && !from) {
-            busy.BeginInsert(*listModel_, row);
-        }
+        // The list follows the document's notices; the selection they move is not the user's.
+        const BusyScope busy(busy_);
         step = undo ? doc_.Undo() : doc_.Redo();
     }
     ShowHistoryStep(step);
@@ -419,9 +420,6 @@ void Form1::StepHistory(bool undo) {
 void Form1::ShowHistoryStep(const HistoryStep& step) {
     const int pos = static_cast<int>(step.Position);
     const bool moved = step.Inserted || step.Removed;
-    if (!moved) {
-        listModel_->RowChanged(pos);
-    }
     // The changed row is selected where it can be seen, so the user sees what came back; its
     // editor is filled at once with the value the row holds now.
     int shown = FilterView->isVisible() || step.Removed ? -1 : pos;
@@ -451,9 +449,41 @@ void Form1::ShowHistoryStep(const HistoryStep& step) {
     }
     if (shown >= 0) {
         SelectRow(FilterView->isVisible() ? FilterView : ListView1, shown);
+    } else if (FilterView->isVisible() && !step.Removed) {
+        ShowStepOutsideView(step);
     }
     Timer1Timer();
     UpdateDocumentState();
+}
+
+void Form1::ShowStepOutsideView(const HistoryStep& step) {
+    const QString name = ToQString(Trim(doc_.Rows().At(step.Position).Caption));
+    const QString text =
+        germanUi_ ? QStringLiteral(
+                        "Die \u00C4nderung betrifft \"%1\", das diese Ansicht nicht "
+                        "zeigt.")
+                  : QStringLiteral("The change is to \"%1\", which this view does not show.");
+    HideStatus();
+    StatusText->setText(text.arg(name));
+    ReloadButton->hide();
+    statusRow_ = step.Position;
+    ShowRowButton->show();
+    StatusPanel->show();
+}
+
+void Form1::ShowRowClick() {
+    const std::optional<std::size_t> row = statusRow_;
+    HideStatus();
+    if (!row || *row >= doc_.Rows().Count()) {
+        return;
+    }
+    {
+        const BusyScope busy(busy_);
+        FilterBox->setCurrentIndex(0);
+    }
+    ShowFiltered(FilterModeForEntry(0));
+    SelectRow(ListView1, static_cast<int>(*row));
+    Timer1Timer();
 }
 
 void Form1::UpdateDocumentState() {

@@ -1,6 +1,7 @@
 // The editor area: panels, help pane, key handling and write-back.
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -166,6 +167,13 @@ void Form1::BuildEditorPanels() {
     Memo1->setTabChangesFocus(true);
     memoLayout->addWidget(Memo1, 1);
 
+    // A group field shows the five characters it takes: at the designed 32 pixels "12.34"
+    // showed as "2.34".
+    for (QLineEdit* group : {group1edit, group3edit, groupedit}) {
+        const int fits = group->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8;
+        group->setFixedWidth(std::max(group->width(), fits));
+    }
+
     edit1valpanel->hide();
     edit3valpanel->hide();
     memopanel->hide();
@@ -298,7 +306,7 @@ std::optional<Text> Form1::FieldText(QWidget* field) {
         text = memo->toPlainText();
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     }
-    const std::optional<std::string> bytes = FromQString(text);
+    std::optional<std::string> bytes = FromQString(text);
     if (!bytes) {
         // Never write a character as something else: the field keeps what was typed. The
         // characters are named with their code points, which survive where they cannot.
@@ -376,27 +384,40 @@ void Form1::Memo1Exit() {
 }
 
 bool Form1::edit3val1KeyPress(QWidget* field, QChar c) {
-    QString text;
-    int selectionStart = 0;
-    if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        // The typed character replaces the selection: a "-" or "." typed over a selected value
-        // is judged by the text without it, so typing -4 over a selected -3 gives -4, not 4.
-        text = line->text();
-        selectionStart = line->cursorPosition();
-        if (line->hasSelectedText()) {
-            selectionStart = line->selectionStart();
-            text.remove(selectionStart, line->selectedText().size());
-        }
+    auto* line = qobject_cast<QLineEdit*>(field);
+    if (line == nullptr) {
+        return true;
     }
-    return KeyAccepted(c, text, selectionStart);
-}
-
-bool Form1::KeyAccepted(QChar c, const QString& text, int caret) {
+    // The typed character replaces the selection: a "-" or "." typed over a selected value is
+    // judged by the text without it, so typing -4 over a selected -3 gives -4, not 4.
+    QString text = line->text();
+    int selectionStart = line->cursorPosition();
+    if (line->hasSelectedText()) {
+        selectionStart = line->selectionStart();
+        text.remove(selectionStart, line->selectedText().size());
+    }
+    const Text extra = KeyCharsOf(line);
     const std::optional<std::string> bytes = FromQString(QString(c));
     if (!bytes || bytes->size() != 1) {
-        return extraKeyChars_ == kAcceptAllKeys;
+        return extra == kAcceptAllKeys;
     }
-    return AcceptKey((*bytes)[0], extraKeyChars_, commaArmed_, FromQStringLossy(text), caret);
+    const char typed = TypedChar((*bytes)[0], extra, commaArmed_);
+    const bool accepted =
+        AcceptKey(typed, extra, commaArmed_, FromQStringLossy(text), selectionStart);
+    if (accepted && typed != (*bytes)[0]) {
+        // A decimal comma: the field takes the decimal point in its place.
+        line->insert(QString(QLatin1Char(typed)));
+        return false;
+    }
+    return accepted;
+}
+
+Text Form1::KeyCharsOf(const QLineEdit* field) const {
+    // A group is a whole number, whatever the value fields of its panel take.
+    if (field == group1edit || field == group3edit || field == groupedit) {
+        return Text();
+    }
+    return extraKeyChars_;
 }
 
 void Form1::edit1valKeyDown(Qt::KeyboardModifiers modifiers) {
@@ -430,6 +451,8 @@ void Form1::edit3val1KeyUp(int key) {
     }
     SelectRow(view, next);
     focusEditor_ = true;
+    // The editor follows at once: what is typed next belongs to the row now highlighted.
+    Timer1Timer();
 }
 
 void Form1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
@@ -484,9 +507,69 @@ bool Form1::FieldHasHistory(const QObject* field, bool undo) const {
     return false;
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool Form1::EditorKeyPress(QObject* watched, QKeyEvent* key) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    const bool mine = widget != nullptr && widget->window() == this;
+    // A key goes to its receiver first, then climbs to the receiver's parents.
+    auto* pressedIn = qobject_cast<QWidget*>(keyPressedIn_.data());
+    if (!key->isAutoRepeat() && widget != nullptr &&
+        (pressedIn == nullptr || !widget->isAncestorOf(pressedIn))) {
+        keyPressedIn_ = watched;
+    }
+    if (IsEditorField(watched) && key->key() == Qt::Key_Escape &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        Guarded([this] { EditorEscape(); });
+        return true;
+    }
+    QLineEdit* filtered = FilteredField(watched);
+    if (filtered != nullptr && key->matches(QKeySequence::Paste)) {
+        Guarded([&] { PasteFiltered(filtered, QApplication::clipboard()->text()); });
+        return true;
+    }
+    if (watched == edit1val || watched == group1edit || watched == group3edit ||
+        watched == groupedit) {
+        Guarded([&] { edit1valKeyDown(key->modifiers()); });
+    }
+    const bool historyKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+    // Ctrl+A, Ctrl+C, Ctrl+X and the like are the field's editing keys, which insert
+    // nothing (a field never takes a character typed with Ctrl).
+    // (Ctrl with Alt is AltGr on Windows, which types characters.)
+    const auto mods = key->modifiers();
+    const bool editingKey =
+        (mods & (Qt::ControlModifier | Qt::MetaModifier)) != 0 && (mods & Qt::AltModifier) == 0;
+    if (filtered != nullptr && !historyKey && !editingKey && !key->text().isEmpty()) {
+        bool accept = true;
+        Guarded([&] { accept = edit3val1KeyPress(widget, key->text().at(0)); });
+        if (!accept) {
+            return true;  // swallowed: the field does not change
+        }
+    }
+    return false;
+}
+
+void Form1::EditorKeyRelease(QObject* watched, QKeyEvent* key) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (key->isAutoRepeat()) {
+        return;
+    }
+    // Only the release of a key pressed here: the Enter that closed a message box is
+    // released over the field that gets the focus back, and must not move the editor.
+    auto* pressedIn = qobject_cast<QWidget*>(keyPressedIn_.data());
+    const bool pressedHere = pressedIn != nullptr && watched == pressedIn;
+    if (pressedHere ||
+        (widget != nullptr && (pressedIn == nullptr || !widget->isAncestorOf(pressedIn)))) {
+        keyPressedIn_ = nullptr;
+    }
+    if (pressedHere && (watched == edit1val || std::find(std::begin(edit3val), std::end(edit3val),
+                                                         watched) != std::end(edit3val))) {
+        Guarded([&] { edit3val1KeyUp(key->key()); });
+    }
+    if (watched == ListView1 || watched == FilterView) {
+        Guarded([&] { ListView1KeyUp(key->key()); });
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusOut:
             if (watched == edit1val || watched == group1edit) {
@@ -511,59 +594,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (IsEditorField(watched) && key->key() == Qt::Key_Escape &&
-                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                Guarded([this] { EditorEscape(); });
+        case QEvent::KeyPress:
+            if (EditorKeyPress(watched, static_cast<QKeyEvent*>(event))) {
                 return true;
             }
-            QLineEdit* filtered = FilteredField(watched);
-            if (filtered != nullptr && key->matches(QKeySequence::Paste)) {
-                Guarded([&] { PasteFiltered(filtered, QApplication::clipboard()->text()); });
-                return true;
-            }
-            if (watched == edit1val || watched == group1edit || watched == group3edit ||
-                watched == groupedit) {
-                Guarded([&] { edit1valKeyDown(key->modifiers()); });
-            }
-            const bool historyKey = key->matches(QKeySequence::Undo) ||
-                                    key->matches(QKeySequence::Redo) ||
-                                    key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
-            // Ctrl+A, Ctrl+C, Ctrl+X and the like are the field's editing keys, which insert
-            // nothing (a field never takes a character typed with Ctrl).
-            // (Ctrl with Alt is AltGr on Windows, which types characters.)
-            const auto mods = key->modifiers();
-            const bool editingKey = (mods & (Qt::ControlModifier | Qt::MetaModifier)) != 0 &&
-                                    (mods & Qt::AltModifier) == 0;
-            if (filtered != nullptr && !historyKey && !editingKey && !key->text().isEmpty()) {
-                bool accept = true;
-                Guarded([&] { accept = edit3val1KeyPress(widget, key->text().at(0)); });
-                if (!accept) {
-                    return true;  // swallowed: the field does not change
-                }
-            }
             break;
-        }
-        case QEvent::KeyRelease: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat()) {
-                break;
-            }
-            if (watched == edit1val || std::find(std::begin(edit3val), std::end(edit3val),
-                                                 watched) != std::end(edit3val)) {
-                Guarded([&] { edit3val1KeyUp(key->key()); });
-            }
-            if (watched == ListView1 || watched == FilterView) {
-                Guarded([&] { ListView1KeyUp(key->key()); });
-            }
-            // The window sees every key released inside it (key preview), once per event.
-            QWidget* focus = QApplication::focusWidget();
-            if (mine && (focus == widget || (focus == nullptr && widget == this))) {
-                Guarded([&] { FormKeyUp(key->key(), key->modifiers()); });
-            }
+        case QEvent::KeyRelease:
+            EditorKeyRelease(watched, static_cast<QKeyEvent*>(event));
             break;
-        }
         case QEvent::Resize:
             if (watched == Panel2) {
                 Guarded([this] { Panel2Resize(); });

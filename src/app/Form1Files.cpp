@@ -86,7 +86,7 @@ void Form1::FillRecentMenu() {
         QAction* entry = RecentMenu->addAction(RecentEntryText(i, path, metrics));
         entry->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
         entry->setToolTip(path);
-        const std::string file = files[i];
+        const std::string& file = files[i];  // the lambda keeps its own copy
         connect(entry, &QAction::triggered, this,
                 [this, file] { Guarded([&] { RecentFileClick(file); }); });
     }

@@ -61,11 +61,9 @@ void Form1::ApplyCheckBoxRule(ViewKind view, std::size_t row, std::optional<bool
             after.Checked = shown;
         }
         doc_.ChangeRow(*sourcePos, after, ChangeKind::Editable);
-        listModel_->RowChanged(static_cast<int>(*sourcePos));
         UpdateDocumentState();
     } else if (view == ViewKind::List) {
         doc_.ShowChecked(row, shown);
-        listModel_->RowChanged(static_cast<int>(row));
     }
 }
 
@@ -130,7 +128,10 @@ void Form1::SearchTimerTimer() {
         const QSignalBlocker block(Suchen);
         const QString shown = Suchen->currentText();
         Suchen->addItem(ToQString(term));
-        Suchen->setEditText(shown);
+        // Setting the text would also empty the box's own undo: only when adding changed it.
+        if (Suchen->currentText() != shown) {
+            Suchen->setEditText(shown);
+        }
     }
     // The editor is emptied first, so that nothing filled for a row that the refill removes
     // can be written back.

@@ -1,6 +1,7 @@
 // The main window's editing aids and external programs, language switch and version box.
 
 #include <QAction>
+#include <QComboBox>
 #include <QFrame>
 #include <QMenu>
 #include <QToolButton>
@@ -27,12 +28,39 @@ void Form1::Coloshape1Click(int tag) {
     if (doc_.Rows().Count() >= kMaxRows) {
         throw TableFullError(TableFullMessage());
     }
+    std::optional<std::size_t> added;
     {
-        BusyScope busy(busy_);
-        busy.BeginInsert(*listModel_, static_cast<int>(ColourElementPosition(doc_.Rows())));
-        doc_.AddColourElement(tag, *dialogs_);
+        const BusyScope busy(busy_);
+        added = doc_.AddColourElement(tag, *dialogs_);
     }
     UpdateDocumentState();
+    if (!added) {
+        return;
+    }
+    // The new element is what the user fills in next: selected, with its panel open and the
+    // focus in its first field. A filtered view is filled anew and shows it when it belongs
+    // there; otherwise the full table does.
+    focusEditor_ = true;
+    if (!FilterView->isHidden()) {
+        const int entry = FilterBox->currentIndex();
+        ShowFiltered(entry == 0 ? kSearchFilter : FilterModeForEntry(entry));
+        const Text position = DecimalText(static_cast<int>(*added));
+        for (std::size_t i = 0; i < filterRows_.Count(); ++i) {
+            const Row& copy = filterRows_.At(i);
+            if (copy.SubItems.size() >= 3 && copy.SubItems[2] == position) {
+                SelectRow(FilterView, static_cast<int>(i));
+                Timer1Timer();
+                return;
+            }
+        }
+        {
+            const BusyScope busy(busy_);
+            FilterBox->setCurrentIndex(0);
+        }
+        ShowFiltered(FilterModeForEntry(0));
+    }
+    SelectRow(ListView1, static_cast<int>(*added));
+    Timer1Timer();
 }
 
 void Form1::ModellEditClick() {

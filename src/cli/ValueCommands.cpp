@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "document/Document.h"
-#include "document/WriteBack.h"
 #include "paramfile/Reader.h"
 #include "paramfile/Writer.h"
 #include "platform/LineReader.h"
@@ -214,17 +213,13 @@ std::optional<Assignment> Validate(const ModelRows& model, const FormatHints& hi
     return Assignment{name, *row, v};
 }
 
-// Stores the value into the row as leaving the editor's field does.
+// Stores the value into the row with the edit that leaving the editor's field makes.
 bool StoreValue(Document& doc, const Assignment& a, MessageSink& sink, bool germanUi) {
-    RowTable noFilter;
-    EditorState editor;
-    editor.EditedRow = editor.SelectedRow = RowRef{ViewKind::List, doc.Rows().At(a.Row).Id};
-    editor.EditorValue = ElementValue(doc.Rows().GetRowSource(a.Row)).value_or(Text());
-    if (editor.EditorValue == a.Value) {
+    const Text old = ElementValue(doc.Rows().GetRowSource(a.Row)).value_or(Text());
+    if (old == a.Value) {
         return true;
     }
-    return StoreEditedValue(doc, noFilter, editor, {a.Value}, false, {}, {}, sink, germanUi)
-        .SourceChanged;
+    return doc.EditValue(a.Row, old, {a.Value}, std::nullopt, sink, germanUi).Changed;
 }
 
 }  // namespace

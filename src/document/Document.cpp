@@ -101,7 +101,16 @@ void Document::Close() {
     open_ = false;
 }
 
+void Document::AddListener(DocumentListener* listener) {
+    listeners_.push_back(listener);
+}
+
+void Document::RemoveListener(DocumentListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
 void Document::Replace(RowTable rows, const std::string& path) {
+    Tell([](DocumentListener& l) { l.RowsAboutToReset(); });
     rows_ = std::move(rows);
     SetPath(path);
     newElementsAdded_ = false;
@@ -113,6 +122,7 @@ void Document::Replace(RowTable rows, const std::string& path) {
     history_.clear();
     done_ = 0;
     clean_ = 0;
+    Tell([](DocumentListener& l) { l.RowsReset(); });
 }
 
 void Document::SetPath(const std::string& path) {
@@ -265,10 +275,21 @@ void Document::ChangeRow(std::size_t pos, const RowState& after, ChangeKind kind
 
 void Document::ShowChecked(std::size_t pos, bool checked) {
     rows_.At(pos).Checked = checked;
+    Tell([pos](DocumentListener& l) { l.RowChanged(pos); });
 }
 
 std::optional<std::size_t> Document::AddColourElement(int tag, MessageSink& sink) {
+    // Refused before anything is announced: a listener told of an insertion must see one.
+    if (!ColourElementKindForTag(tag)) {
+        return std::nullopt;
+    }
+    if (rows_.Count() >= kMaxRows) {
+        throw TableFullError(TableFullMessage());
+    }
+    const std::size_t at = ColourElementPosition(rows_);
+    Tell([at](DocumentListener& l) { l.RowAboutToBeInserted(at); });
     const std::optional<std::size_t> pos = kt::AddColourElement(rows_, tag, sink);
+    Tell([at](DocumentListener& l) { l.RowInserted(at); });
     if (pos) {
         // A new element is written only once it has been given a value.
         Record(HistoryEntry{ChangeKind::AddElement, *pos, std::nullopt, StateOf(*pos), false});
@@ -333,13 +354,17 @@ void Document::Apply(std::size_t pos, const std::optional<RowState>& from,
     if (from && to) {
         SetRow(pos, *to);
     } else if (from) {
+        Tell([pos](DocumentListener& l) { l.RowAboutToBeRemoved(pos); });
         rows_.DeleteRow(pos);
+        Tell([pos](DocumentListener& l) { l.RowRemoved(pos); });
     } else if (to) {
         // Put back the row exactly as it was: InsertRow derives the check box from the source,
         // the recorded state says what it showed. Row insertions of the history never name a
         // position beyond the end: nothing to report.
         QuietSink quiet;
+        Tell([pos](DocumentListener& l) { l.RowAboutToBeInserted(pos); });
         rows_.InsertRow(quiet, pos, to->Caption, Text(), to->Source);
+        Tell([pos](DocumentListener& l) { l.RowInserted(pos); });
         SetRow(pos, *to);
     }
 }
@@ -350,6 +375,7 @@ void Document::SetRow(std::size_t pos, const RowState& state) {
     row.SubItems = state.SubItems;
     row.Checked = state.Checked;
     rows_.SetRowSource(pos, state.Source);
+    Tell([pos](DocumentListener& l) { l.RowChanged(pos); });
 }
 
 }  // namespace kt

@@ -64,6 +64,33 @@ struct HistoryStep {
     bool Removed = false;      // the row at Position is gone; the rows behind it moved up
 };
 
+// What a listener hears of the document's rows: each insertion, removal and reset announced
+// before and after it happens (a view model needs both), each changed row after the change.
+// Positions are those of the rows at the moment of the notice.
+class DocumentListener {
+  public:
+    virtual ~DocumentListener() = default;
+    virtual void RowsAboutToReset() {}
+    virtual void RowsReset() {}
+    virtual void RowAboutToBeInserted(std::size_t /*pos*/) {}
+    virtual void RowInserted(std::size_t /*pos*/) {}
+    virtual void RowAboutToBeRemoved(std::size_t /*pos*/) {}
+    virtual void RowRemoved(std::size_t /*pos*/) {}
+    virtual void RowChanged(std::size_t /*pos*/) {}
+};
+
+// A group number changed in the editor: the text it had and the text it gets.
+struct GroupChange {
+    Text Old;
+    Text New;
+};
+
+// What a value edit did.
+struct ValueEditResult {
+    bool Changed = false;  // the row and its source were changed (one change of the history)
+    Text Value;            // the value the row holds now (the joined values when they changed)
+};
+
 // A write in place of the file at path that was cut short (see InterruptedSaveCopy) left its
 // copy of the old content: when the file still holds those bytes the copy just goes; otherwise
 // sink is asked whether to put the old content back. Yes puts it back and the work goes on; No
@@ -145,7 +172,25 @@ class Document {
     // interface language.
     Text DiskChangedQuestion(bool germanUi) const;
 
+    // Listeners are told of every change of the rows until they are removed; the document
+    // does not own them.
+    void AddListener(DocumentListener* listener);
+    void RemoveListener(DocumentListener* listener);
+
     // --- changes ---
+    // The value edit of the editor and of --set: values joined with "," (see JoinValues) take
+    // the place of editorValue, the value text the editor was filled with, between the tags of
+    // row pos's source, and the group, when given, replaces group="Old" by group="New". The
+    // row shows the new value and loses a "new" mark; one change of the history. Nothing
+    // happens when neither the value (empty or equal to editorValue) nor the group changes.
+    // Shows "Old Value:<old> nicht in <source> gefunden!" and changes nothing when editorValue
+    // is empty or not in the source. RangeError outside the table.
+    // A value that would make the line longer than the reader takes is not stored either, with
+    // a message in the interface language (German when germanUi).
+    ValueEditResult EditValue(std::size_t pos, const Text& editorValue,
+                              const std::vector<Text>& values,
+                              const std::optional<GroupChange>& group, MessageSink& sink,
+                              bool germanUi = true);
     // Sets row pos to after (texts, check box, source) as one change of the given kind.
     // Nothing is recorded when after equals the row as it is. RangeError outside the table.
     void ChangeRow(std::size_t pos, const RowState& after, ChangeKind kind);
@@ -184,6 +229,12 @@ class Document {
     void Apply(std::size_t pos, const std::optional<RowState>& from,
                const std::optional<RowState>& to);
     void SetRow(std::size_t pos, const RowState& state);
+    template <class Notice>
+    void Tell(Notice notice) {
+        for (DocumentListener* listener : listeners_) {
+            notice(*listener);
+        }
+    }
 
     TimeOfDaySource timeOfDay_;
     bool open_ = false;
@@ -200,6 +251,7 @@ class Document {
     // The file read ended in a byte 26, which the writer does not write again.
     bool endMarkRead_ = false;
 
+    std::vector<DocumentListener*> listeners_;
     std::vector<HistoryEntry> history_;
     std::size_t done_ = 0;                  // entries applied
     std::optional<std::size_t> clean_ = 0;  // done_ of the state the file holds; none: lost

@@ -18,17 +18,6 @@ Text JoinValues(const std::vector<Text>& values) {
 
 namespace {
 
-// The ListView1 row whose source an edit changes: SelectedRow itself, or for an edit made in
-// FilterView the row at SelectedRow's source position. None when it cannot be found (any more),
-// or when the selection lies in the other view than the edit: a FilterView position taken as a
-// ListView1 position would name some unrelated row.
-std::optional<std::size_t> TargetRow(const Views& views, const EditorState& state) {
-    if (!state.SelectedRow || state.SelectedRow->View != state.EditedRow->View) {
-        return std::nullopt;
-    }
-    return views.SourcePosition(*state.SelectedRow);
-}
-
 // Value entries of exactly value and the mark "new" (a FilterView copy has a third entry).
 bool IsMarkedNew(const std::vector<Text>& subItems) {
     return subItems.size() == 2 && subItems[1] == "new";
@@ -47,53 +36,28 @@ Text LineTooLongText(bool germanUi) {
                           limit + " characters behind the first tag).";
 }
 
-StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,
-                             const std::vector<Text>& values, bool groupChanged,
-                             const Text& oldGroup, const Text& newGroup, MessageSink& sink,
-                             bool germanUi) {
-    StoreResult result;
-    if (!state.EditedRow) {
-        return result;
-    }
+ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
+                                    const std::vector<Text>& values,
+                                    const std::optional<GroupChange>& group, MessageSink& sink,
+                                    bool germanUi) {
     const Text joined = JoinValues(values);
-    const Text old = state.EditorValue;
-    if (!groupChanged && (joined.empty() || joined == old)) {
+    ValueEditResult result{false, editorValue};
+    if (!group && (joined.empty() || joined == editorValue)) {
         return result;
     }
-
-    // A row that has gone since the panel was filled takes no value: the typed text belongs
-    // to a row that no longer exists, and writing it anywhere else would corrupt the document.
-    const Views views{doc.Rows(), filter};
-    const std::optional<std::size_t> editedPos = views.IndexOf(*state.EditedRow);
-    const std::optional<std::size_t> target = TargetRow(views, state);
-    if (!editedPos || !target) {
-        return result;
-    }
-
-    RowState after = doc.StateOf(*target);
-    if (Pos(old, after.Source) == 0) {
-        sink.ShowMessage("Old Value:" + old + " nicht in " + after.Source + " gefunden!");
+    RowState after = StateOf(pos);
+    if (Pos(editorValue, after.Source) == 0) {
+        sink.ShowMessage("Old Value:" + editorValue + " nicht in " + after.Source + " gefunden!");
         return result;
     }
     if (!joined.empty()) {
         // Stored, the value would be cut off when the file is read again, and the element's
         // closing tag with it.
         Text stored = after.Source;
-        ReplaceFirst(stored, ">" + old + "<", ">" + joined + "<");
+        ReplaceFirst(stored, ">" + editorValue + "<", ">" + joined + "<");
         if (!ReaderTakesWholeLines(stored) && ReaderTakesWholeLines(after.Source)) {
             sink.ShowMessage(LineTooLongText(germanUi));
             return result;
-        }
-    }
-
-    // The FilterView copy the edit was made in shows the new value too.
-    if (state.EditedRow->View == ViewKind::Filter) {
-        Row& edited = filter.At(*editedPos);
-        if (!joined.empty()) {
-            edited.SetValue(joined);
-        }
-        if (IsMarkedNew(edited.SubItems)) {
-            edited.SubItems[1].clear();
         }
     }
     if (IsMarkedNew(after.SubItems)) {
@@ -105,20 +69,60 @@ StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state
         } else {
             after.SubItems[0] = joined;
         }
-        state.EditorValue = joined;
+        result.Value = joined;
     }
+    if (group) {
+        ReplaceFirst(after.Source, "group=\"" + group->Old + "\"", "group=\"" + group->New + "\"");
+    }
+    if (!joined.empty()) {
+        ReplaceFirst(after.Source, ">" + editorValue + "<", ">" + joined + "<");
+    }
+    ChangeRow(pos, after, ChangeKind::Value);
+    result.Changed = true;
+    return result;
+}
 
+StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,
+                             const std::vector<Text>& values, bool groupChanged,
+                             const Text& oldGroup, const Text& newGroup, MessageSink& sink,
+                             bool germanUi) {
+    StoreResult result;
+    if (!state.EditedRow) {
+        return result;
+    }
+    // The value reaches the row the editor was filled for, whatever is highlighted meanwhile.
+    // A row that has gone since takes no value: the typed text belongs to a row that no longer
+    // exists, and writing it anywhere else would corrupt the document.
+    const Views views{doc.Rows(), filter};
+    const std::optional<std::size_t> editedPos = views.IndexOf(*state.EditedRow);
+    const std::optional<std::size_t> target = views.SourcePosition(*state.EditedRow);
+    if (!editedPos || !target) {
+        return result;
+    }
+    const std::optional<GroupChange> group =
+        groupChanged ? std::optional<GroupChange>(GroupChange{oldGroup, newGroup}) : std::nullopt;
+    const ValueEditResult edit =
+        doc.EditValue(*target, state.EditorValue, values, group, sink, germanUi);
+    if (!edit.Changed) {
+        return result;
+    }
+    state.EditorValue = edit.Value;
+    // The FilterView copy the edit was made in shows the new value too.
+    if (state.EditedRow->View == ViewKind::Filter) {
+        Row& edited = filter.At(*editedPos);
+        if (!JoinValues(values).empty()) {
+            edited.SetValue(edit.Value);
+        }
+        if (IsMarkedNew(edited.SubItems)) {
+            edited.SubItems[1].clear();
+        }
+    }
+    result.SourceChanged = true;
+    result.Position = *target;
     if (groupChanged) {
-        ReplaceFirst(after.Source, "group=\"" + oldGroup + "\"", "group=\"" + newGroup + "\"");
         result.GroupHintsChanged = true;
         result.NewGroup = newGroup;
     }
-    if (!joined.empty()) {
-        ReplaceFirst(after.Source, ">" + old + "<", ">" + joined + "<");
-    }
-    doc.ChangeRow(*target, after, ChangeKind::Value);
-    result.SourceChanged = true;
-    result.Position = *target;
     return result;
 }
 

@@ -31,15 +31,12 @@ struct StoreResult {
 // far is not empty): {1,2,3} -> "1,2,3", {"",2} -> "2", {1,""} -> "1,".
 Text JoinValues(const std::vector<Text>& values);
 
-// Stores the panel's values (and a changed group) into the target ListView1 row of doc and its
-// row source, as one change of the document's history: the target is SelectedRow itself, or
-// for an edit made in FilterView the ListView1 row at SelectedRow's source position (whose
-// FilterView copy in filter is updated too). Updates the visible values, removes a "new" mark
-// and sets EditorValue to the joined value.
-// Does nothing when there is no edited row, when nothing changed (the joined value is empty or
-// equals EditorValue and the group is unchanged), or when the edited or the target row no
-// longer exists. Shows "Old Value:<old> nicht in <source> gefunden!" and changes nothing when
-// EditorValue is empty or not in the row source.
+// The window's side of a value edit: the panel's values (and a changed group) go through
+// Document::EditValue into the document row that EditedRow stands for (for a FilterView row,
+// the ListView1 row at its source position), whatever row is selected meanwhile; the
+// FilterView copy the edit was made in shows the new value too. EditorValue becomes the value
+// stored. Does nothing when there is no edited row, when it no longer exists, or when the
+// document edit changes nothing.
 // A value that would make a line longer than the reader takes (see ReaderTakesWholeLines) is not
 // stored: LineTooLongText says why, in the interface language (German when germanUi).
 StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,

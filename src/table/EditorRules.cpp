@@ -1,5 +1,7 @@
 #include "table/EditorRules.h"
 
+#include <algorithm>
+
 #include "platform/Errors.h"
 #include "platform/Ttunit.h"
 
@@ -217,6 +219,10 @@ Text ReadOnlyTip(const Row& row, bool germanUi) {
                     : "Write-protected: the write protection can only be lifted in expert mode.";
 }
 
+bool IsNewElementPlaceholder(const Row& row, const Text& value) {
+    return row.Mark() == "new" && !value.empty() && value == row.Caption;
+}
+
 EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const Text& source,
                       bool germanUi, char decimalSeparator,
                       const std::function<bool(const Text&)>& convertsToFloat) {
@@ -243,10 +249,14 @@ EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const 
     }
     plan.CaptionLabel = selectedRow.Caption + h;
 
-    if (noEditorWhenEmpty && v.empty()) {
+    // No editor for a container or header row, nor for a value that begins with "?".
+    if ((noEditorWhenEmpty && v.empty()) || StartsWith(v, "?")) {
         plan.Panel = EditorPanel::None;
-    } else if (StartsWith(v, "?")) {
-        plan.Panel = EditorPanel::None;
+    } else if (IsNewElementPlaceholder(selectedRow, v) && n >= 2 && n <= 5) {
+        // A colour or texture element just added holds its name until it has a value: the
+        // panel of its format opens with empty fields (the name is what a value replaces).
+        PlanMulti(plan, "0", h, n, source, germanUi, decimalSeparator, convertsToFloat);
+        plan.FieldTexts[0].clear();
     } else if (n == 1) {
         PlanSingle(plan, v, h, source, decimalSeparator, convertsToFloat);
     } else if (n >= 6) {
@@ -277,6 +287,30 @@ bool AcceptKey(char c, const Text& extraKeyChars, bool& commaArmed, const Text& 
     }
     commaArmed = false;
     return accept;
+}
+
+char TypedChar(char c, const Text& extraKeyChars, bool commaArmed) {
+    return c == ',' && !commaArmed && extraKeyChars != kAcceptAllKeys ? '.' : c;
+}
+
+std::optional<Text> PasteAsTyped(const Text& clip, const Text& extraKeyChars, const Text& fieldText,
+                                 int caret, std::size_t maxLength) {
+    if (fieldText.size() + clip.size() > maxLength) {
+        return std::nullopt;
+    }
+    Text inserted;
+    for (const char typed : clip) {
+        const char c = TypedChar(typed, extraKeyChars, false);
+        Text now = fieldText;
+        now.insert(std::min(static_cast<std::size_t>(caret), now.size()), inserted);
+        const std::size_t at = static_cast<std::size_t>(caret) + inserted.size();
+        bool commaArmed = false;
+        if (!AcceptKey(c, extraKeyChars, commaArmed, now, static_cast<int>(at))) {
+            return std::nullopt;
+        }
+        inserted += c;
+    }
+    return inserted;
 }
 
 }  // namespace kt

@@ -105,6 +105,10 @@ EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const 
                       bool germanUi, char decimalSeparator,
                       const std::function<bool(const Text&)>& convertsToFloat);
 
+// True when value is the placeholder of an element just added from the new-element menu: the
+// row is marked "new" and its value is its own name.
+bool IsNewElementPlaceholder(const Row& row, const Text& value);
+
 // Key filter edit3val1KeyPress: true when the typed character c is accepted. extraKeyChars
 // kAcceptAllKeys accepts everything (commaArmed untouched). Otherwise "," is accepted when
 // commaArmed; else c must be in extraKeyChars + "-01234567890" + backspace + tab, a "-" only
@@ -112,5 +116,17 @@ EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const 
 // none. commaArmed is cleared in both of these cases.
 bool AcceptKey(char c, const Text& extraKeyChars, bool& commaArmed, const Text& fieldText,
                int selectionStart);
+
+// The character that a key typed into a field stands for: in a number field (extraKeyChars not
+// kAcceptAllKeys) a "," is the decimal point "." unless commaArmed lets a comma through, since
+// each value of a panel has a field of its own. Any other character stays as typed.
+char TypedChar(char c, const Text& extraKeyChars, bool commaArmed);
+
+// What a paste of clip at caret into fieldText inserts when it is judged as typing: each
+// character through TypedChar (no comma armed) and AcceptKey. None when the filter would refuse
+// any character of it, or when the field would then hold more than maxLength characters: such
+// a paste is refused whole rather than changed into another value.
+std::optional<Text> PasteAsTyped(const Text& clip, const Text& extraKeyChars, const Text& fieldText,
+                                 int caret, std::size_t maxLength);
 
 }  // namespace kt

@@ -1,5 +1,7 @@
 #include "table/FilterRules.h"
 
+#include <optional>
+
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -38,14 +40,11 @@ Text FilterTextFor(const FilterMode& mode, const Text& filterBoxText, const Text
     return {};
 }
 
-void FillFilterView(const RowTable& list, const Text& filterText, bool search,
-                    RowTable& filterView) {
-    if (list.Empty()) {
-        return;
-    }
-    filterView.Clear();
+std::vector<ShownPosition> FilterPositions(const RowTable& list, const Text& filterText,
+                                           bool search) {
+    std::vector<ShownPosition> shown;
     bool member = search;
-    Text pendingHeading;
+    std::optional<std::size_t> pendingHeading;
     const Text header = "- " + filterText + " -";
     // Position 0, the XML declaration, is never shown.
     for (std::size_t i = 1; i < list.Count(); ++i) {
@@ -59,19 +58,37 @@ void FillFilterView(const RowTable& list, const Text& filterText, bool search,
         }
         const bool isHeader = StartsWith(c, "- ");
         if (isHeader) {
-            pendingHeading = row.Caption;
+            pendingHeading = i;
         }
         if (search) {
             // Captions are compared in lower case, the row source as it is.
             member = (!isHeader && Contains(c, filterText)) ||
                      Contains(list.GetRowSource(i), filterText);
         }
-        if (search && member && !pendingHeading.empty()) {
-            filterView.AppendCopy(FilterCopy(pendingHeading, "", "", 0, false));
-            pendingHeading.clear();
+        if (search && member && pendingHeading) {
+            shown.push_back(ShownPosition{*pendingHeading, true});
+            pendingHeading.reset();
         }
         if (member) {
-            filterView.AppendCopy(FilterCopy(row.Caption, row.Value(), row.Mark(), i, row.Checked));
+            shown.push_back(ShownPosition{i, false});
+        }
+    }
+    return shown;
+}
+
+void FillFilterView(const RowTable& list, const Text& filterText, bool search,
+                    RowTable& filterView) {
+    if (list.Empty()) {
+        return;
+    }
+    filterView.Clear();
+    for (const ShownPosition& p : FilterPositions(list, filterText, search)) {
+        const Row& row = list.At(p.Position);
+        if (p.Heading) {
+            filterView.AppendCopy(FilterCopy(row.Caption, "", "", 0, false));
+        } else {
+            filterView.AppendCopy(
+                FilterCopy(row.Caption, row.Value(), row.Mark(), p.Position, row.Checked));
         }
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The group filter and the search result: which rows of ListView1 FilterView shows.
 
+#include <cstddef>
+#include <vector>
+
 #include "paramfile/RowTable.h"
 
 namespace kt {
@@ -28,7 +31,21 @@ inline constexpr FilterMode kSearchFilter{FilterKind::Search, 0};
 // lower-cased (not trimmed) for Search, "" for Full.
 Text FilterTextFor(const FilterMode& mode, const Text& filterBoxText, const Text& searchText);
 
-// Refills filterView from list for filterText (lower case). Nothing happens when list is
+// A document row that a filtered view shows: an element (a member of the group or a hit of
+// the search), or a group header row standing as the heading of a search's hits.
+struct ShownPosition {
+    std::size_t Position = 0;
+    bool Heading = false;
+    bool operator==(const ShownPosition&) const = default;
+};
+
+// The document positions that a filter shows, in order (the membership rules of
+// FillFilterView below); none for an empty list.
+std::vector<ShownPosition> FilterPositions(const RowTable& list, const Text& filterText,
+                                           bool search);
+
+// Refills filterView from list for filterText (lower case): a copy of each row that
+// FilterPositions names. Nothing happens when list is
 // empty. Group mode (search false): the header row "- " + filterText + " -" (compared in
 // lower case) and the rows behind it up to the next caption beginning "-". Search mode: each
 // row from position 1 whose caption (lower-cased, header rows excepted) or row source

@@ -45,7 +45,7 @@ Text GeometryFilePath(ModelPart part, const Text& paramFilePath, const Text& par
 // directory, never as an option. Any other argument is returned unchanged.
 Text FileArgument(const Text& argument, HostSystem host);
 
-// Modelmtl1Click, Mainrotormtl1Click, ailrotormtl1Click: reads the part's geometry file and
+// Modelmtl1Click, Mainrotormtl1Click, Tailrotormtl1Click: reads the part's geometry file and
 // plans the text editor on its material file, in paramFilePath (Linux: mapped). None when the
 // geometry file names no material file. Raises InOutError when it cannot be read.
 std::optional<ProgramStart> MaterialFileStart(ModelPart part, const Text& paramFilePath,

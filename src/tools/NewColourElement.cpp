@@ -1,5 +1,8 @@
 #include "tools/NewColourElement.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -30,6 +33,35 @@ Text ColourElementSource(const ColourElementKind& kind) {
     return "<" + n + " edit=\"yes\" group=\"0\"" + kind.ExtraAttributes + ">" + n + "</" + n + ">";
 }
 
+Text FirstFreeColourIndex(const RowTable& list) {
+    const Text attribute = "color=\"";
+    std::vector<bool> used;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const Text& source = list.GetRowSource(i);
+        for (std::size_t at = source.find(attribute); at != Text::npos;
+             at = source.find(attribute, at + 1)) {
+            const std::size_t start = at + attribute.size();
+            const std::size_t end = source.find('"', start);
+            const Text digits = source.substr(start, end == Text::npos ? 0 : end - start);
+            // An index beyond any table's size cannot keep a smaller one from being free.
+            if (digits.empty() || digits.size() > 4 ||
+                digits.find_first_not_of("0123456789") != Text::npos) {
+                continue;
+            }
+            const std::size_t index = std::stoul(digits);
+            if (index >= used.size()) {
+                used.resize(index + 1, false);
+            }
+            used[index] = true;
+        }
+    }
+    std::size_t free = 0;
+    while (free < used.size() && used[free]) {
+        ++free;
+    }
+    return std::to_string(free);
+}
+
 std::size_t ColourElementPosition(const RowTable& list) {
     for (std::size_t q = kFirstSearchedRow; q < list.Count(); ++q) {
         if (Pos("-", list.At(q).Caption) > 0) {
@@ -42,9 +74,12 @@ std::size_t ColourElementPosition(const RowTable& list) {
 }
 
 std::optional<std::size_t> AddColourElement(RowTable& list, int tag, MessageSink& sink) {
-    const std::optional<ColourElementKind> kind = ColourElementKindForTag(tag);
+    std::optional<ColourElementKind> kind = ColourElementKindForTag(tag);
     if (!kind) {
         return std::nullopt;
+    }
+    if (tag == kColorShapeTag) {
+        kind->ExtraAttributes = " color=\"" + FirstFreeColourIndex(list) + "\"";
     }
     const std::size_t q = ColourElementPosition(list);
     const Text source = ColourElementSource(*kind);

@@ -33,6 +33,11 @@ std::optional<ColourElementKind> ColourElementKindForTag(int tag);
 // <ColorShape edit="yes" group="0" color="0">ColorShape</ColorShape>.
 Text ColourElementSource(const ColourElementKind& kind);
 
+// The smallest color index that no row source of list uses in a color="..." attribute, as
+// decimal text: a ColorShape shares the colour of every element with its index, so a new one
+// gets an index of its own.
+Text FirstFreeColourIndex(const RowTable& list);
+
 // Where a new element is inserted: the first row at position 10 or later whose caption contains
 // "-" (in a loaded table the first group header from row 10 on). When there is none, the
 // position of the last row (so the element goes in before the root's closing row), and 0 for an
@@ -40,8 +45,9 @@ Text ColourElementSource(const ColourElementKind& kind);
 std::size_t ColourElementPosition(const RowTable& list);
 
 // Coloshape1Click: inserts the element of the item's Tag at ColourElementPosition with
-// caption and value N, marked "new", check box set. Returns its position; none for an unknown
-// Tag. Raises TableFullError when the table already holds kMaxRows rows.
+// caption and value N, marked "new", check box set; a ColorShape gets FirstFreeColourIndex. Returns
+// its position; none for an unknown Tag. Raises TableFullError when the table already holds
+// kMaxRows rows.
 std::optional<std::size_t> AddColourElement(RowTable& list, int tag, MessageSink& sink);
 
 }  // namespace kt

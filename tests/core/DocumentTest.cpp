@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RecordingSink.h"
@@ -10,6 +11,7 @@
 #include "document/Document.h"
 #include "document/WriteBack.h"
 #include "platform/Errors.h"
+#include "platform/Ttunit.h"
 #include "tools/NewColourElement.h"
 
 using namespace kt;
@@ -244,4 +246,99 @@ TEST(Document, SaveMarksTheCleanStateAndAFacesConversionOpensTheFileAgain) {
     files.FailAfter = 0;
     EXPECT_FALSE(f.doc.Save(true, files, f.Settings(), f.sink).Written);
     EXPECT_TRUE(f.doc.Unsaved());
+}
+
+namespace {
+
+// Writes down every notice, and checks each against the rows as the listener sees them then.
+struct NoticeRecorder : DocumentListener {
+    const Document& doc;
+    std::vector<std::string> notices;
+    std::size_t countBefore = 0;
+
+    explicit NoticeRecorder(const Document& d) : doc(d) {}
+    void RowsAboutToReset() override { notices.push_back("reset?"); }
+    void RowsReset() override { notices.push_back("reset"); }
+    void RowAboutToBeInserted(std::size_t pos) override {
+        countBefore = doc.Rows().Count();
+        notices.push_back("insert? " + std::to_string(pos));
+    }
+    void RowInserted(std::size_t pos) override {
+        EXPECT_EQ(doc.Rows().Count(), countBefore + 1);
+        notices.push_back("insert " + std::to_string(pos));
+    }
+    void RowAboutToBeRemoved(std::size_t pos) override {
+        countBefore = doc.Rows().Count();
+        notices.push_back("remove? " + std::to_string(pos));
+    }
+    void RowRemoved(std::size_t pos) override {
+        EXPECT_EQ(doc.Rows().Count() + 1, countBefore);
+        notices.push_back("remove " + std::to_string(pos));
+    }
+    void RowChanged(std::size_t pos) override {
+        notices.push_back("change " + std::to_string(pos));
+    }
+    std::vector<std::string> Take() { return std::exchange(notices, {}); }
+};
+
+}  // namespace
+
+// The window's row model learns every change from the document itself; it once had to guess
+// insertions and removals from the next history entry.
+TEST(Document, ListenersHearEveryChangeOfTheRows) {
+    Fixture f;
+    NoticeRecorder heard(f.doc);
+    f.doc.AddListener(&heard);
+    f.Open();
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"reset?", "reset"}));
+
+    const std::size_t mass = *RowOf(f.doc, "Mass");
+    const std::string changedMass = "change " + std::to_string(mass);
+    EXPECT_TRUE(f.doc.EditValue(mass, "0.82", {"0.9"}, std::nullopt, f.sink).Changed);
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{changedMass});
+    // Nothing changed, nothing heard.
+    EXPECT_FALSE(f.doc.EditValue(mass, "0.9", {"0.9"}, std::nullopt, f.sink).Changed);
+    EXPECT_TRUE(heard.Take().empty());
+
+    const std::optional<std::size_t> added = f.doc.AddColourElement(kColorTag, f.sink);
+    ASSERT_TRUE(added);
+    const std::string at = std::to_string(*added);
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"insert? " + at, "insert " + at}));
+    EXPECT_FALSE(f.doc.AddColourElement(99, f.sink));
+    EXPECT_TRUE(heard.Take().empty());
+
+    f.doc.Undo();
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"remove? " + at, "remove " + at}));
+    f.doc.Redo();
+    EXPECT_EQ(heard.Take(),
+              (std::vector<std::string>{"insert? " + at, "insert " + at, "change " + at}));
+    f.doc.Undo();
+    f.doc.Undo();
+    heard.Take();
+    EXPECT_EQ(f.doc.Rows().At(mass).Value(), "0.82");
+
+    f.doc.RemoveListener(&heard);
+    f.doc.Close();
+    EXPECT_TRUE(heard.Take().empty());
+}
+
+// --set and the editor make the same edit: a group changes with the value, a "new" mark goes.
+TEST(Document, TheValueEditChangesValueGroupAndMarkAsOneChange) {
+    Fixture f;
+    f.Open();
+    const std::size_t mass = *RowOf(f.doc, "Mass");
+    const ValueEditResult edit =
+        f.doc.EditValue(mass, "0.82", {"0.9"}, GroupChange{"0", "3"}, f.sink);
+    EXPECT_TRUE(edit.Changed);
+    EXPECT_EQ(edit.Value, "0.9");
+    EXPECT_EQ(f.doc.StateOf(mass).Source, "<Mass edit=\"yes\" group=\"3\">0.9</Mass>");
+    f.doc.Undo();
+    EXPECT_EQ(f.doc.StateOf(mass).Source, "<Mass edit=\"yes\" group=\"0\">0.82</Mass>");
+    EXPECT_FALSE(f.doc.CanUndo());
+
+    // An editor value that the source does not hold changes nothing and says so.
+    const std::size_t messages = f.sink.Messages.size();
+    EXPECT_FALSE(f.doc.EditValue(mass, "7", {"0.9"}, std::nullopt, f.sink).Changed);
+    ASSERT_EQ(f.sink.Messages.size(), messages + 1);
+    EXPECT_TRUE(Contains(f.sink.Messages.back(), "Old Value:7 nicht in")) << f.sink.Messages.back();
 }

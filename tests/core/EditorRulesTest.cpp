@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
+#include <optional>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/Ttunit.h"
@@ -420,6 +423,40 @@ TEST(KeyFilter, NumberField) {
     EXPECT_FALSE(AcceptKey('.', "", armed, "", 0));
 }
 
+// A comma typed or pasted into a number field is its decimal point; a paste that the filter
+// would change in any other way is refused whole ("0,85" once became 085, "-3.5e2" -3.52).
+TEST(KeyFilter, PasteIsJudgedWholeAsTyping) {
+    struct Case {
+        Text Clip;
+        Text Extra;
+        Text Field;
+        int Caret;
+        std::optional<Text> Inserted;
+    };
+    const std::vector<Case> cases = {
+        {"0,85", ".", "", 0, Text("0.85")},
+        {"0.85", ".", "", 0, Text("0.85")},
+        {"-3.5e2", ".", "", 0, std::nullopt},
+        {"1,5", "", "", 0, std::nullopt},     // an integer field has no decimal point
+        {"2,5", ".", "1.", 2, std::nullopt},  // a second decimal point
+        {"-2", ".", "1", 1, std::nullopt},    // a minus only at the start
+        {"-2", ".", "1", 0, Text("-2")},
+        {"123456789", ".", "", 0, std::nullopt},  // longer than the field takes
+        {"a,b c", kAcceptAllKeys, "", 0, Text("a,b c")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PasteAsTyped(c.Clip, c.Extra, c.Field, c.Caret, 8), c.Inserted) << c.Clip;
+    }
+}
+
+TEST(KeyFilter, TypedCommaIsTheDecimalPointOfANumberField) {
+    EXPECT_EQ(TypedChar(',', ".", false), '.');
+    EXPECT_EQ(TypedChar(',', "", false), '.');  // and then refused where "." is
+    EXPECT_EQ(TypedChar(',', ".", true), ',');  // Ctrl before it asks for the comma itself
+    EXPECT_EQ(TypedChar(',', kAcceptAllKeys, false), ',');
+    EXPECT_EQ(TypedChar('5', ".", false), '5');
+}
+
 TEST(KeyFilter, CommaAfterCtrlAndAcceptAll) {
     bool armed = true;
     EXPECT_TRUE(AcceptKey(',', "", armed, "1", 1));
@@ -440,4 +477,20 @@ TEST(KeyFilter, CommaAfterCtrlAndAcceptAll) {
         EXPECT_TRUE(AcceptKey(c, kAcceptAllKeys, armed, "-.", 3));
     }
     EXPECT_TRUE(armed);
+}
+
+// A colour element just added holds its name, which is no number: it opened the text box. It
+// opens the panel of its format with empty fields, and its name stays the value to replace.
+TEST(EditorRules, ANewColourElementOpensThePanelOfItsFormat) {
+    Row added = MakeRow("Position", "Position");
+    added.SetMark("new");
+    const Text source = Src("Position", "Position", " edit=\"yes\" group=\"0\" color=\"2\"");
+    const EditorPlan plan = PlanEditor(kCatalogue, added, source, true, '.', CNumber);
+    EXPECT_EQ(plan.Panel, EditorPanel::Multi);
+    EXPECT_EQ(plan.FieldTexts, (std::array<Text, 5>{}));
+    EXPECT_EQ(plan.FieldCaptions[0], "X-Wert (<>)");
+    EXPECT_EQ(plan.EditorValue, "Position");
+    EXPECT_EQ(plan.ExtraKeyChars, Text("."));
+    // Without the mark the name is an ordinary text value.
+    EXPECT_EQ(Plan("Position", source).Panel, EditorPanel::Memo);
 }

@@ -147,3 +147,14 @@ TEST(FillFilterView, SearchNeverMatchesHeaderRowsNorAnEmptyTerm) {
     FillFilterView(kList, "servo1 ", true, view);
     EXPECT_EQ(view.Count(), 0u);
 }
+
+// The views are positions in the document: a heading names its header row's own position,
+// which the copies could only give as "0".
+TEST(FilterPositions, GroupAndSearchGiveDocumentPositions) {
+    using P = ShownPosition;
+    EXPECT_EQ(
+        FilterPositions(kList, "mass", true),
+        (std::vector<P>{{2, true}, {3, false}, {4, true}, {6, false}, {8, true}, {9, false}}));
+    EXPECT_EQ(FilterPositions(kList, "masse", false), (std::vector<P>{{2, false}, {3, false}}));
+    EXPECT_TRUE(FilterPositions(RowTable(), "mass", true).empty());
+}

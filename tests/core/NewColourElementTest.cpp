@@ -60,6 +60,35 @@ TEST(NewColourElement, KindsAndSources) {
     }
 }
 
+// A new ColorShape was saved with color="0", an index already used: a duplicate index colours
+// nothing of its own. It gets the first index that no element uses.
+TEST(NewColourElement, AColorShapeGetsTheFirstFreeColourIndex) {
+    const struct {
+        std::vector<Text> sources;
+        const char* index;
+    } cases[] = {
+        {{}, "0"},
+        {{"<ColorShape edit=\"yes\" color=\"0\">1,1,1</ColorShape>"}, "1"},
+        {{"<ColorShape color=\"1\">a</ColorShape>", "<ColorShape color=\"0\">b</ColorShape>",
+          "<ColorShape color=\"3\">c</ColorShape>"},
+         "2"},
+        {{"<ColorShape color=\"x\">a</ColorShape>", "<ColorShape color=\"99999\">b</ColorShape>"},
+         "0"},
+    };
+    for (const auto& c : cases) {
+        RowTable t = TableOf(LoadedCaptions());
+        for (std::size_t i = 0; i < c.sources.size(); ++i) {
+            t.SetRowSource(i + 1, c.sources[i]);
+        }
+        EXPECT_EQ(FirstFreeColourIndex(t), c.index);
+        test::RecordingSink sink;
+        const auto pos = AddColourElement(t, kColorShapeTag, sink);
+        ASSERT_TRUE(pos.has_value());
+        EXPECT_EQ(t.GetRowSource(*pos), "<ColorShape edit=\"yes\" group=\"0\" color=\"" +
+                                            Text(c.index) + "\">ColorShape</ColorShape>");
+    }
+}
+
 TEST(NewColourElement, UnknownTagAddsNothing) {
     RowTable t = TableOf(LoadedCaptions());
     test::RecordingSink sink;

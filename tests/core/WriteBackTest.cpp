@@ -246,16 +246,22 @@ TEST(StoreEditedValue, ARowThatIsGoneTakesNoValue) {
         EXPECT_EQ(d.list.GetRowSource(0), "<Mass edit=\"yes\">4.2</Mass>");
         EXPECT_EQ(d.list.At(0).Value(), "4.2");
     }
-    // The panel was filled for a ListView1 row but the selection now lies in FilterView: its
-    // FilterView position must not be taken for a ListView1 position.
-    {
+}
+
+// The value reaches the row the editor was filled for, never the one selected meanwhile: a
+// selection that moved (in either view) before the field was left once took the value.
+TEST(StoreEditedValue, TheValueReachesTheEditedRowWhateverIsSelected) {
+    for (const bool selectionInFilter : {false, true}) {
         Tables d;
         d.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
         const RowRef listRow = d.Add("Gyro", "4.2", "<Gyro edit=\"yes\">4.2</Gyro>");
         d.Select(listRow, "4.2");
-        d.state.SelectedRow = d.Filter(1);
-        EXPECT_FALSE(d.Store({"9"}).SourceChanged);
+        d.state.SelectedRow =
+            selectionInFilter ? d.Filter(0) : RowRef{ViewKind::List, d.list.At(0).Id};
+        const StoreResult stored = d.Store({"9"});
+        EXPECT_TRUE(stored.SourceChanged);
+        EXPECT_EQ(stored.Position, 1u);
         EXPECT_EQ(d.list.GetRowSource(0), "<Mass edit=\"yes\">4.2</Mass>");
-        EXPECT_EQ(d.list.GetRowSource(1), "<Gyro edit=\"yes\">4.2</Gyro>");
+        EXPECT_EQ(d.list.GetRowSource(1), "<Gyro edit=\"yes\">9</Gyro>");
     }
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -348,32 +349,37 @@ TEST_F(EditorKeysFixture, EditingShortcutsWorkInNumberFields) {
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
-TEST_F(EditorKeysFixture, APasteIsFilteredLikeTypingAndSaysWhatItLeftOut) {
+// A paste once kept what the key filter let through: "0,85" became 085 and "-3.5e2" -3.52,
+// stored before the message said so. A comma is the decimal point of a number field; any other
+// change would make another number, so such a paste is refused whole and nothing is stored.
+TEST_F(EditorKeysFixture, APasteIsTakenWholeAsTypedOrRefusedWithAMessage) {
     Form1& form = Open();
+    const int mass = RowOf("Mass");
     SelectSingle("Mass", "0.82");
     Dialogs.Messages.clear();
     const struct {
         const char* clipboard;
-        QString field;
-        bool message;
+        const char* field;  // nullptr: refused, the field keeps its text
     } cases[] = {
-        {"0.9", "0.9", false},
-        {"1a2.5.x-", "12.5", true},       // letters, a second point, a minus not in front
-        {"-3,5\n", "-35", true},          // no comma without Ctrl first, no line break
-        {"123456789", "12345678", true},  // the field takes 8 characters
+        {"0.9", "0.9"},        {"0,85", "0.85"},    {"-3,5", "-3.5"},       {"-3.5e2", nullptr},
+        {"1a2.5.x-", nullptr}, {"-3,5\n", nullptr}, {"123456789", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clipboard);
         Dialogs.Messages.clear();
         QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
         edit1val->setFocus();
+        const QString before = edit1val->text();
         edit1val->selectAll();
         QTest::keyClick(edit1val, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(edit1val->text(), c.field);
-        EXPECT_EQ(Dialogs.Messages.size(), c.message ? 1u : 0u);
+        EXPECT_EQ(edit1val->text(), c.field != nullptr ? QString::fromLatin1(c.field) : before);
+        EXPECT_EQ(Dialogs.Messages.size(), c.field != nullptr ? 0u : 1u);
     }
-    // The message names what was left out.
-    EXPECT_TRUE(Contains(Dialogs.Messages.at(0), "9")) << Dialogs.Messages.at(0);
+    // The message names the refused text; the last value taken is the one stored.
+    ListView1->setFocus();
+    EXPECT_TRUE(Contains(Dialogs.Messages.at(0), "123456789")) << Dialogs.Messages.at(0);
+    EXPECT_EQ(form.ListRows().At(mass).Value(), "-3.5");
+    SelectSingle("Mass", "-3.5");
 
     // The field's context menu pastes the same way.
     QApplication::clipboard()->setText("7b");
@@ -392,7 +398,7 @@ TEST_F(EditorKeysFixture, APasteIsFilteredLikeTypingAndSaysWhatItLeftOut) {
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
                                 edit1val->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(edit1val, &menuEvent);
-    EXPECT_EQ(edit1val->text(), "7");
+    EXPECT_EQ(edit1val->text(), "-3.5");
     EXPECT_EQ(Dialogs.Messages.size(), 1u);
     QApplication::setActiveWindow(Form.get());  // the offscreen menu took the activation
 
@@ -407,6 +413,47 @@ TEST_F(EditorKeysFixture, APasteIsFilteredLikeTypingAndSaysWhatItLeftOut) {
     EXPECT_TRUE(Dialogs.Messages.empty());
     ListView1->setFocus();
     EXPECT_EQ(form.ListRows().At(RowOf("StabiMode")).Value(), "att-itude 2");
+}
+
+// "0,85" typed into Mass once stored 085 without a word: the comma was swallowed.
+TEST_F(EditorKeysFixture, ATypedCommaIsTheDecimalPointOfANumberField) {
+    Form1& form = Open();
+    const int mass = RowOf("Mass");
+    SelectSingle("Mass", "0.82");
+    Dialogs.Messages.clear();  // the report of the opening
+    TypeOver(edit1val, "0,85");
+    EXPECT_EQ(edit1val->text(), "0.85");
+    QTest::keyClick(edit1val, Qt::Key_Tab);
+    EXPECT_EQ(form.ListRows().GetRowSource(mass), "<Mass edit=\"yes\" group=\"0\">0.85</Mass>");
+    // A second decimal point is refused either way; the group is a whole number.
+    TypeOver(edit1val, "1,2,3");
+    EXPECT_EQ(edit1val->text(), "1.23");
+    auto* group1edit = Find<QLineEdit>("group1edit");
+    TypeOver(group1edit, "1,2.3");
+    EXPECT_EQ(group1edit->text(), "123");
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front();
+}
+
+// The Enter that closes a message box is released over the field that gets the focus back:
+// that release once moved the editor to the next row.
+TEST_F(EditorKeysFixture, TheReleaseOfAnEnterPressedElsewhereDoesNotMoveTheEditor) {
+    Open();
+    const int mass = RowOf("Mass");
+    SelectSingle("Mass", "0.82");
+    edit1val->setFocus();
+    {
+        QPushButton box(QStringLiteral("OK"));
+        box.show();
+        box.setFocus();
+        QTest::keyPress(&box, Qt::Key_Return);
+    }
+    edit1val->setFocus();
+    QTest::keyRelease(edit1val, Qt::Key_Return);
+    EXPECT_EQ(ListView1->currentIndex().row(), mass);
+    EXPECT_EQ(edit1val->text(), "0.82");
+    // An Enter of its own still moves on.
+    QTest::keyClick(edit1val, Qt::Key_Return);
+    EXPECT_EQ(ListView1->currentIndex().row(), mass + 1);
 }
 
 TEST_F(EditorKeysFixture, EscapeGoesBackToTheTableAndKeepsTheTypedValue) {

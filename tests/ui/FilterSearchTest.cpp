@@ -2,12 +2,14 @@
 
 #include <QBrush>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "FormFixture.h"
@@ -72,7 +74,9 @@ TEST_F(FilterFixture, GroupFilterShowsOneGroupAndEditsReachTheFullTable) {
     const int current = FilterView->currentIndex().row();
     ClickCheckBox(FilterView, 1);
     ASSERT_EQ(form.Editor().SelectedRow, (RowRef{ViewKind::Filter, form.FilterRows().At(1).Id}));
-    EXPECT_EQ(FilterView->currentIndex().row(), current);  // the selection does not move
+    // The highlight goes with the row the editor fills for.
+    EXPECT_NE(FilterView->currentIndex().row(), current);
+    EXPECT_EQ(FilterView->currentIndex().row(), 1);
     EXPECT_TRUE(form.FilterRows().At(1).Checked);
     EXPECT_EQ(form.ListRows().GetRowSource(mass), massSource);
     EXPECT_FALSE(save_it->isEnabled());
@@ -285,4 +289,88 @@ TEST_F(SearchFixture, AnsweringNoLeavesEverythingAndEnglishAsksInEnglish) {
     TypeSearch("stop searching");
     EXPECT_TRUE(ListView1->isVisible());
     EXPECT_FALSE(FilterView->isVisible());
+}
+
+// The highlighted row, the editor and the row a typed value reaches are always one row.
+
+// A click on another row's check box left the old row highlighted while the editor filled for
+// the clicked one.
+TEST_F(FilterFixture, ACheckBoxClickMovesTheHighlightWithTheEditor) {
+    Form1& form = Open();
+    const int mass = RowOf("Mass");
+    const int scale = RowOf("Scale");
+    Select("ListView1", mass);
+    ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == "0.82"; }));
+    ClickCheckBox(ListView1, scale);
+    EXPECT_EQ(ListView1->currentIndex().row(), scale);
+    auto* l11 = Find<QLabel>("l11");
+    ASSERT_TRUE(WaitFor([&] { return l11->toolTip().startsWith("Scale"); }));
+    TypeValue("1.5", ListView1);
+    EXPECT_EQ(form.ListRows().At(scale).Value(), "1.5");
+    EXPECT_EQ(form.ListRows().At(mass).Value(), "0.82");
+}
+
+// Enter moved the highlight at once but the editor only 100 ms later: what was typed meanwhile
+// went into the previous row's field, and from there to the wrong element.
+TEST_F(SearchFixture, AfterEnterTheNextKeysReachTheHighlightedHit) {
+    Form1& form = Open();
+    const int rpm = RowOf("MainRotorRPM");
+    const int radius = RowOf("MainRotorRadius");
+    Dialogs.Answers = {true};
+    TypeSearch("rotor");
+    ASSERT_TRUE(WaitForQuestions(1));
+    ASSERT_EQ(form.FilterRows().At(1).Caption, "MainRotorRPM");
+    Select("FilterView", 1);
+    ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == "2600"; }));
+    Dialogs.Messages.clear();  // the report of the opening
+    edit1val->setFocus();
+    edit1val->selectAll();
+    QTest::keyClicks(edit1val, "2700");
+    QTest::keyClick(edit1val, Qt::Key_Return);
+    // No waiting: the keys right after Enter.
+    EXPECT_EQ(FilterView->currentIndex().row(), 2);
+    EXPECT_EQ(edit1val->text(), "0.36");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form.ListRows().At(rpm).Value(), "2700");
+    EXPECT_EQ(form.ListRows().At(radius).Value(), "0.365");
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front();
+}
+
+// A term typed into the search box stayed there after a language switch, and its question
+// came in the new language for a term of the old one.
+TEST_F(SearchFixture, ALanguageSwitchPutsTheSearchPromptBack) {
+    Open();
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english);
+        TypeSearch("gyro");
+        Dialogs.Answers = {english};  // "language english?"
+        QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
+        EXPECT_EQ(Suchen->currentText(), english ? QStringLiteral("new search string")
+                                                 : QStringLiteral("neuer Suchbegriff"));
+        QTest::qWait(2200);
+        EXPECT_EQ(Dialogs.Questions.size(), english ? 1u : 2u);  // only the language questions
+    }
+}
+
+// Ctrl+Z in the search box did nothing once a search had run: the box's own typing is taken
+// back there, not the document's last change.
+TEST_F(SearchFixture, CtrlZInTheSearchBoxTakesBackItsTyping) {
+    Form1& form = Open();
+    const int mass = RowOf("Mass");
+    Select("ListView1", mass);
+    ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == "0.82"; }));
+    TypeValue("0.9", ListView1);
+    Dialogs.Answers = {true};
+    TypeSearch("gyro");
+    ASSERT_TRUE(WaitForQuestions(1));
+    QLineEdit* line = Suchen->lineEdit();
+    line->setFocus();
+    QTest::keyClicks(line, "x");
+    ASSERT_EQ(line->text(), "gyrox");
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(line->text(), "gyrox");
+    EXPECT_EQ(form.ListRows().At(mass).Value(), "0.9");  // the document's change stays
+    Find<QTimer>("SearchTimer")->stop();
 }

@@ -55,7 +55,7 @@ TEST_F(FormFixture, ListModelsStayConsistentThroughASession) {
     ChooseFilter(3);
     QTest::mouseClick(Find<QToolButton>("ex_ein_aus"), Qt::LeftButton);
     Find<QAction>("Coloshape1")->trigger();
-    Find<QAction>("exture1")->trigger();
+    Find<QAction>("Texture1")->trigger();
     ChooseFilter(1);
     Dialogs.Answers = {true};
     Find<QComboBox>("Suchen")->setEditText("rotor");

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <QTimer>
+
 #include "FormFixture.h"
 #include "Immutable.h"
 #include "platform/Ttunit.h"
@@ -170,6 +172,14 @@ TEST_F(SaveSafety, AChangeOnDiskIsReloadedAtOnceWhenNothingIsUnsaved) {
     EXPECT_EQ(FromQStringLossy(Form->StatusLineText()), kReloaded);
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front();
     EXPECT_TRUE(Dialogs.Questions.empty());
+
+    // A report goes after a while (it once stayed for ever); shortened here to be seen.
+    auto* timer = Form->findChild<QTimer*>("StatusTimer");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_GE(timer->interval(), 5000);
+    timer->start(10);
+    EXPECT_TRUE(WaitFor([&] { return Form->StatusLineText().isEmpty(); }));
 }
 
 // A file that another program turned into one the window refuses (UTF-16) is reported once;
@@ -195,8 +205,8 @@ TEST_F(SaveSafety, AChangeOnDiskThatCannotBeReadIsReportedOnce) {
 }
 
 // With unsaved changes a reload is only offered. Saving over the other program's change asks
-// Overwrite, Reload or Cancel: Cancel keeps both versions, Reload asks about the unsaved changes
-// first, Overwrite saves (the other program's version goes into the backup copy).
+// Overwrite, Reload or Cancel: Cancel keeps both versions, Reload takes the other program's
+// version, Overwrite saves (the other program's version goes into the backup copy).
 TEST_F(SaveSafety, AChangeOnDiskWithUnsavedChangesIsNeverOverwrittenUnasked) {
     CopySample();
     StartOn(SamplePath());
@@ -215,10 +225,12 @@ TEST_F(SaveSafety, AChangeOnDiskWithUnsavedChangesIsNeverOverwrittenUnasked) {
     EXPECT_EQ(ReadBytes(SamplePath()), theirs);
     EXPECT_TRUE(SaveButton()->isEnabled());
 
+    // Reload from this question reloads: asking "Save them first?" once led back to it.
     Dialogs.DiskChoices = {DiskChoice::Reload};
-    Dialogs.SaveChoices = {SaveChoice::Discard};
+    Dialogs.SaveChoices = {SaveChoice::Save};
     ClickSave();
-    EXPECT_EQ(Dialogs.SaveQuestions.size(), 1u);
+    EXPECT_TRUE(Dialogs.SaveQuestions.empty());
+    EXPECT_EQ(Dialogs.DiskQuestions.size(), 2u);
     EXPECT_EQ(Value("Mass"), "0.82");
     EXPECT_EQ(Value("MainRotorRPM"), "2650");
     EXPECT_FALSE(SaveButton()->isEnabled());
@@ -230,7 +242,7 @@ TEST_F(SaveSafety, AChangeOnDiskWithUnsavedChangesIsNeverOverwrittenUnasked) {
     ASSERT_TRUE(WaitFor([&] { return Find<QPushButton>("ReloadButton")->isVisible(); }));
     Dialogs.SaveChoices = {SaveChoice::Cancel};
     QTest::mouseClick(Find<QPushButton>("ReloadButton"), Qt::LeftButton);
-    EXPECT_EQ(Dialogs.SaveQuestions.size(), 2u);
+    EXPECT_EQ(Dialogs.SaveQuestions.size(), 1u);
     EXPECT_EQ(Value("Mass"), "0.9");
 
     const std::string latest = ReadBytes(SamplePath());
@@ -304,4 +316,22 @@ TEST_F(SaveSafety, AFailedSaveSpeaksTheInterfaceLanguage) {
                                 "unchanged."});
     EXPECT_EQ(ReadBytes(SamplePath()), before);
     EXPECT_TRUE(SaveButton()->isEnabled());
+}
+
+// A file deleted and written again by another program, with nothing unsaved here: it is
+// reloaded at once and the status line says so, as for any other change on disk (it once only
+// offered a reload, saying that reloading would drop changes there were none of).
+TEST_F(SaveSafety, AFileDeletedAndWrittenAgainIsReloadedAtOnce) {
+    CopySample();
+    StartOn(SamplePath());
+    std::string bytes = ReadBytes(SamplePath());
+    ASSERT_TRUE(fs::remove(SamplePath()));
+    ASSERT_TRUE(
+        WaitFor([&] { return Contains(FromQStringLossy(Form->StatusLineText()), "nicht mehr"); }));
+    ReplaceFirst(bytes, ">0.82</Mass>", ">0.51</Mass>");
+    WriteBytes(SamplePath(), bytes);
+    ASSERT_TRUE(WaitFor([&] { return Value("Mass") == "0.51"; }));
+    EXPECT_EQ(FromQStringLossy(Form->StatusLineText()), kReloaded);
+    EXPECT_FALSE(Find<QPushButton>("ReloadButton")->isVisible());
+    EXPECT_FALSE(SaveButton()->isEnabled());
 }

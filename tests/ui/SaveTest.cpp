@@ -96,6 +96,44 @@ TEST_F(SaveFixture, CtrlSWithOnlyATypedValueSavesIt) {
     EXPECT_EQ(Backups().size(), 1);
 }
 
+// Ctrl+S saved on the release of S with Ctrl still held: Ctrl released first, or both keys
+// tapped together, saved nothing. It saves on the press now, as the other keys of the window.
+TEST_F(SaveFixture, CtrlSSavesOnThePressWhateverKeyIsReleasedFirst) {
+    const struct {
+        const char* name;
+        bool ctrlReleasedFirst;
+        bool releaseS;
+    } cases[] = {{"CtrlReleasedBeforeS", true, true},
+                 {"SReleasedBeforeCtrl", false, true},
+                 {"OnlyThePress", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        TypeInto("Mass", "0.82", "0.9");
+        QTest::keyPress(edit1val, Qt::Key_Control);
+        QTest::keyPress(edit1val, Qt::Key_S, Qt::ControlModifier);
+        if (c.ctrlReleasedFirst) {
+            QTest::keyRelease(edit1val, Qt::Key_Control, Qt::ControlModifier);
+        }
+        if (c.releaseS) {
+            QTest::keyRelease(edit1val, Qt::Key_S,
+                              c.ctrlReleasedFirst ? Qt::NoModifier : Qt::ControlModifier);
+        }
+        if (!c.ctrlReleasedFirst) {
+            QTest::keyRelease(edit1val, Qt::Key_Control, Qt::ControlModifier);
+        }
+        EXPECT_EQ(Sorted(CrLfLines(ReadBytes(SamplePath()))),
+                  OriginalLinesWith({{"<Mass edit=\"yes\" group=\"0\">0.82</Mass>",
+                                      "<Mass edit=\"yes\" group=\"0\">0.9</Mass>"}}));
+        EXPECT_FALSE(save_it->isEnabled());
+        EXPECT_EQ(Backups().size(), 1);
+        // The next case starts on the file as it was.
+        Discard();
+        WriteBytes(SamplePath(), Original);
+        QDir(BackupFolder()).removeRecursively();
+    }
+}
+
 TEST_F(SaveFixture, CtrlSStoresTheTypedValueWritesTheFileAndMakesOneBackup) {
     Form1& form = Open();
     TypeInto("Mass", "0.82", "0.9");
@@ -132,6 +170,7 @@ TEST_F(SaveFixture, CtrlSStoresTheTypedValueWritesTheFileAndMakesOneBackup) {
     // Nothing is left unsaved: closing asks nothing.
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(Dialogs.Questions.empty());
+    EXPECT_TRUE(Dialogs.SaveQuestions.empty());
 }
 
 TEST_F(SaveFixture, SaveButtonStoresPendingMultiValueAndMemoFields) {
@@ -189,9 +228,9 @@ TEST_F(SaveFixture, AFailedWriteKeepsTheChangesUnsaved) {
     EXPECT_NE(Dialogs.Messages[0].find(SamplePath()), std::string::npos) << Dialogs.Messages[0];
 
     // Closing still asks about the unsaved change.
-    Dialogs.Answers = {false};
+    Dialogs.SaveChoices = {SaveChoice::Cancel};
     EXPECT_FALSE(form.close());
-    EXPECT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveQuestions.size(), 1u);
 
     // Once the file can be written again, the same change is saved.
     ASSERT_TRUE(QDir().rmdir(PathToQString(SamplePath())));

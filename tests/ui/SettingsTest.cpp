@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 
 #include "FormFixture.h"
 #include "platform/IniFile.h"
+#include "platform/Ttunit.h"
 
 using namespace kt;
 using namespace kt::test;
@@ -186,38 +188,60 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.Name);
     });
 
-TEST_F(SettingsFixture, UnsavedChangesAreAskedAboutAndNoKeepsTheWindowOpen) {
+// Closing asked "... Trotzdem Programm beenden?" with Yes as the default and no Save: Enter
+// threw the work away. It asks what opening another file asks: Save, Discard or Cancel.
+TEST_F(SettingsFixture, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel) {
     CopyDocumentation();
     Form1& form = StartOnSample();
+    const std::string original = ReadBytes(SamplePath());
     EditMass("0.9");
     Find<QTreeView>("ListView1")->setColumnWidth(0, 333);
 
-    Dialogs.Answers = {false};
+    Dialogs.SaveChoices = {SaveChoice::Cancel};
     EXPECT_FALSE(form.close());
-    ASSERT_EQ(Dialogs.Questions.size(), 1u);
-    EXPECT_EQ(Dialogs.Questions[0],
-              "\xC4nderung noch nicht gespeichert! Trotzdem Programm beenden?");
+    EXPECT_TRUE(Dialogs.Questions.empty());
+    EXPECT_EQ(Dialogs.SaveQuestions,
+              std::vector<Text>{"Die \xC4nderungen an \"Falke.xml\" sind nicht gespeichert. "
+                                "Vorher speichern?"});
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.ListRows().At(RowOf("Mass")).Value(), "0.9");
     EXPECT_TRUE(Find<QToolButton>("save_it")->isEnabled());
     // The refused close still stores the column widths, and nothing of the closing itself.
     EXPECT_EQ(Ini("ListView", "Colum0"), "333");
     EXPECT_EQ(Ini("Appl", "left"), "<none>");
+    EXPECT_EQ(ReadBytes(SamplePath()), original);
 
-    Dialogs.Answers = {true};
+    Dialogs.SaveChoices = {SaveChoice::Save};
     EXPECT_TRUE(form.close());
-    EXPECT_EQ(Dialogs.Questions.size(), 2u);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Ini("appl", "open"), SamplePath());
+    EXPECT_TRUE(Contains(ReadBytes(SamplePath()), "<Mass edit=\"yes\" group=\"0\">0.9</Mass>"));
 }
 
-TEST_F(SettingsFixture, EnglishCloseQuestion) {
+TEST_F(SettingsFixture, ClosingCanDiscardTheChanges) {
     CopyDocumentation();
     Form1& form = StartOnSample({"en"});
+    const std::string original = ReadBytes(SamplePath());
     EditMass("0.9");
-    Dialogs.Answers = {false};
-    EXPECT_FALSE(form.close());
-    EXPECT_EQ(Dialogs.Questions, std::vector<Text>{"Changes not saved! Leave programm anyhow?"});
+    Dialogs.SaveChoices = {SaveChoice::Discard};
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(Dialogs.SaveQuestions,
+              std::vector<Text>{"The changes to \"Falke.xml\" are not saved. Save them first?"});
+    EXPECT_EQ(ReadBytes(SamplePath()), original);
+}
+
+// The question itself: Enter saves, Escape cancels.
+TEST_F(SettingsFixture, TheSaveQuestionSavesOnEnterAndCancelsOnEscape) {
+    for (const auto& [key, expected] : {std::pair{Qt::Key_Return, SaveChoice::Save},
+                                        std::pair{Qt::Key_Escape, SaveChoice::Cancel}}) {
+        QtDialogService dialogs;
+        QTimer::singleShot(0, [key = key] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, key);
+        });
+        EXPECT_EQ(dialogs.AskSaveChanges("Vorher speichern?", true), expected);
+    }
 }
 
 TEST_F(SettingsFixture, ClosingWithoutChangesAsksNothing) {

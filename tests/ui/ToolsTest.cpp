@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QBrush>
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -54,18 +56,43 @@ class ToolsFixture : public FormFixture {
     }
 };
 
+// A new colour element was left unselected, its name opened a text box, and it was saved with
+// color="0", an index the model already used. It is selected with its X/Y/Z panel open and
+// the focus in the first field, and it gets the first free index.
+TEST_F(ToolsFixture, ANewColourElementIsSelectedWithItsOwnPanelAndAFreeIndex) {
+    Form1& form = Open();
+    ChooseFilter(3);  // the new element is shown in the full table
+    Find<QAction>("Coloshape1")->trigger();
+    auto* list = Find<QTreeView>("ListView1");
+    ASSERT_TRUE(list->isVisible());
+    const int added = list->currentIndex().row();
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(form.ListRows().At(added).Caption, "ColorShape");
+    auto* edit3val1 = Find<QLineEdit>("edit3val1");
+    ASSERT_TRUE(Find<QFrame>("edit3valpanel")->isVisible());
+    EXPECT_EQ(Find<QLabel>("Wert1")->text(), "X-Wert (<>)");
+    EXPECT_EQ(edit3val1->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), edit3val1);
+    for (const char* value : {"0.5", "0.6", "0.7"}) {
+        QTest::keyClicks(QApplication::focusWidget(), value);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(form.ListRows().GetRowSource(added),
+              "<ColorShape edit=\"yes\" group=\"0\" color=\"2\">0.5,0.6,0.7</ColorShape>");
+    EXPECT_EQ(form.ListRows().At(added).Mark(), "");
+    EXPECT_TRUE(save_it->isEnabled());
+}
+
 TEST_F(ToolsFixture, NewElementsAreInsertedAboveTheFirstHeaderFromRow10AndSavedOnceEdited) {
     Form1& form = Open();
     const int header = RowOf("- Allgemeines -");  // "- Visuelle Darstellung -" lies above row 10
     ASSERT_GE(header, 10);
     ASSERT_LT(RowOf("- Visuelle Darstellung -"), 10);
-    const auto selected = form.Editor().SelectedRow;
-
-    for (const char* item : {"Coloshape1", "Color1", "extureShape1", "exture1"}) {
+    for (const char* item : {"Coloshape1", "Color1", "TextureShape1", "Texture1"}) {
         Find<QAction>(item)->trigger();
     }
     const char* sources[] = {
-        "<ColorShape edit=\"yes\" group=\"0\" color=\"0\">ColorShape</ColorShape>",
+        "<ColorShape edit=\"yes\" group=\"0\" color=\"2\">ColorShape</ColorShape>",
         "<Color edit=\"yes\" group=\"0\">Color</Color>",
         "<TextureShape edit=\"yes\" group=\"0\" texture=\"0\">TextureShape</TextureShape>",
         "<Texture edit=\"yes\" group=\"0\">Texture</Texture>"};
@@ -84,14 +111,15 @@ TEST_F(ToolsFixture, NewElementsAreInsertedAboveTheFirstHeaderFromRow10AndSavedO
     }
     EXPECT_EQ(form.ListRows().At(header + 4).Caption, "- Allgemeines -");
     EXPECT_FALSE(save_it->isEnabled());
-    EXPECT_EQ(form.Editor().SelectedRow, selected);
+    // Each new element is selected as it comes: the last one added is.
+    EXPECT_EQ(list->currentIndex().row(), header + 3);
 
     // Not written by a save until edited.
     EditSingle(RowOf("Mass"), "0.82", "0.9");
     QTest::mouseClick(save_it, Qt::LeftButton);
     std::string saved = ReadBytes(SamplePath());
     ASSERT_NE(saved.find("<Mass edit=\"yes\" group=\"0\">0.9</Mass>"), std::string::npos);
-    EXPECT_EQ(saved.find("group=\"0\" color=\"0\""), std::string::npos);
+    EXPECT_EQ(saved.find("group=\"0\" color=\"2\""), std::string::npos);
     EXPECT_EQ(saved.find("<Texture edit=\"yes\" group=\"0\">"), std::string::npos);
 
     // Once edited, the element is written at its place in the table.
@@ -114,7 +142,7 @@ TEST_F(ToolsFixture, ExternalProgramsGetTheMaterialFilesTheFolderAndTheFile) {
     }
     Open();
     const std::string folder = PathFromQString(ModelDir.path()) + "/Falke/";
-    for (const char* item : {"Modelmtl1", "Mainrotormtl1", "ailrotormtl1", "Ordner1"}) {
+    for (const char* item : {"Modelmtl1", "Mainrotormtl1", "Tailrotormtl1", "Ordner1"}) {
         Find<QAction>(item)->trigger();
     }
     QTest::mouseClick(Find<QToolButton>("show_editor"), Qt::LeftButton);
@@ -134,7 +162,7 @@ TEST_F(ToolsFixture, ExternalProgramsGetTheMaterialFilesTheFolderAndTheFile) {
     // A part without a geometry file starts nothing and says nothing.
     ASSERT_TRUE(QFile::remove(ModelDir.path() + "/Falke/Tailrotor.obj"));
     Dialogs.Messages.clear();
-    Find<QAction>("ailrotormtl1")->trigger();
+    Find<QAction>("Tailrotormtl1")->trigger();
     EXPECT_EQ(Starter.Started.size(), expected.size());
     EXPECT_TRUE(Dialogs.Messages.empty());
 

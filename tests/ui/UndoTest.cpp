@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "FormFixture.h"
+#include "platform/Ttunit.h"
 
 using namespace kt;
 using namespace kt::test;
@@ -212,11 +213,9 @@ TEST_F(UndoFixture, ClosingAfterASaveStoresATypedValueAndAsks) {
     edit1val->selectAll();
     QTest::keyClicks(edit1val, "2700");
 
-    Dialogs.Answers = {false};
+    Dialogs.SaveChoices = {SaveChoice::Cancel};
     EXPECT_FALSE(form.close());
-    ASSERT_EQ(Dialogs.Questions.size(), 1u);
-    EXPECT_EQ(Dialogs.Questions[0],
-              "\xC4nderung noch nicht gespeichert! Trotzdem Programm beenden?");
+    EXPECT_EQ(Dialogs.SaveQuestions.size(), 1u);
     EXPECT_EQ(form.ListRows().At(RowOf("MainRotorRPM")).Value(), "2700");
     EXPECT_TRUE(form.isVisible());
 }
@@ -242,4 +241,26 @@ TEST_F(UndoFixture, LanguageSwitchAsksBeforeItOpensTheFileAgain) {
     EXPECT_EQ(form.ListRows().At(RowOf("Mass")).Value(), "0.9");
     EXPECT_FALSE(form.isWindowModified());
     EXPECT_EQ(Find<QComboBox>("FilterBox")->itemText(0), "no filter active");
+}
+
+// An undo of a row that the filtered view does not show changed nothing one could see. The
+// status line names the element, and its button shows it in the full table.
+TEST_F(UndoFixture, AnUndoOutsideTheFilteredViewIsNamedAndCanBeShown) {
+    Form1& form = Open();
+    const int rpm = RowOf("MainRotorRPM");
+    Edit(ListView1, rpm, "2600", "2700");
+    ChooseFilter(3);  // Masse, Geometrie etc.: no MainRotorRPM
+    ASSERT_TRUE(FilterView->isVisible());
+    QTest::mouseClick(undo_it, Qt::LeftButton);
+    EXPECT_EQ(form.ListRows().At(rpm).Value(), "2600");
+    EXPECT_TRUE(FilterView->isVisible());
+    EXPECT_TRUE(Contains(FromQStringLossy(form.StatusLineText()), "\"MainRotorRPM\""))
+        << FromQStringLossy(form.StatusLineText());
+    auto* show = Find<QPushButton>("ShowRowButton");
+    ASSERT_TRUE(show->isVisible());
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_TRUE(ListView1->isVisible());
+    EXPECT_EQ(ListView1->currentIndex().row(), rpm);
+    EXPECT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == "2600"; }));
+    EXPECT_TRUE(form.StatusLineText().isEmpty());
 }

@@ -282,6 +282,35 @@ TEST_F(WindowFixture, EveryToolBarButtonStaysInsideTheSmallestWindow) {
     }
 }
 
+// Started with a file, the open button is hidden for the run: the buttons after it close up
+// instead of leaving a gap in its place.
+TEST_F(WindowFixture, StartedWithAFileTheToolBarHasNoGap) {
+    Open();
+    auto* open_it = Find<QToolButton>("open_it");
+    auto* save_it = Find<QToolButton>("save_it");
+    EXPECT_FALSE(open_it->isVisible());
+    EXPECT_EQ(save_it->x(), open_it->x());
+    EXPECT_LT(Find<QToolButton>("show_editor")->x(), save_it->x() + 2 * save_it->width());
+}
+
+// The 32 pixel group field showed "2.34" for "12.34", and took a "." in a group number.
+TEST_F(WindowFixture, AGroupFieldShowsFiveCharactersAndTakesWholeNumbers) {
+    Open();
+    for (const char* name : {"group1edit", "group3edit", "groupedit"}) {
+        auto* group = Find<QLineEdit>(name);
+        EXPECT_LE(group->fontMetrics().horizontalAdvance(QStringLiteral("12.34")) + 4,
+                  group->width())
+            << name;
+    }
+    SelectAndWait("ListView1", RowOf("Mass"));
+    auto* group1edit = Find<QLineEdit>("group1edit");
+    ASSERT_TRUE(group1edit->isVisible());
+    group1edit->setFocus();
+    group1edit->selectAll();
+    QTest::keyClicks(group1edit, "1.2");
+    EXPECT_EQ(group1edit->text(), "12");
+}
+
 TEST_F(WindowFixture, CaptionsAreNotCutWhenTheGroupFieldShows) {
     Open();
     const struct {
@@ -363,4 +392,21 @@ TEST_F(WindowFixture, APlacementOffEveryScreenComesBackAtAUsableSize) {
     EXPECT_GE(left, screen.left());
     EXPECT_LE(left + width, screen.left() + screen.width());
     EXPECT_GE(std::stoi(Ini("Appl", "top")), screen.top());
+}
+
+// At the smallest size the window allowed (769x241), fields 4 and 5 of a five-value panel were
+// covered. Every field of the largest panel shows there.
+TEST_F(WindowFixture, TheSmallestWindowShowsEveryFieldOfTheLargestPanel) {
+    Form1& form = Open();
+    SelectAndWait("ListView1", RowOf("StabiGains"));
+    form.resize(form.minimumSize());
+    QTest::qWait(20);
+    auto* panel2 = Find<QFrame>("Panel2");
+    const QRect pane = InWindow(panel2);
+    for (const char* name : {"edit3val1", "edit3val2", "edit3val3", "edit3val4", "edit3val5"}) {
+        auto* field = Find<QLineEdit>(name);
+        ASSERT_TRUE(field->isVisible()) << name;
+        EXPECT_TRUE(pane.contains(InWindow(field))) << name;
+        EXPECT_TRUE(form.rect().contains(InWindow(field))) << name;
+    }
 }

@@ -122,7 +122,7 @@ Answer NextAnswer(std::deque<Answer>& script, Answer otherwise) {
     if (script.empty()) {
         return otherwise;
     }
-    const Answer answer = script.front();
+    Answer answer = script.front();
     script.pop_front();
     return answer;
 }

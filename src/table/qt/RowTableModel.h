@@ -10,12 +10,15 @@
 #include <functional>
 #include <optional>
 
+#include "document/Document.h"
 #include "paramfile/RowRef.h"
 #include "paramfile/RowTable.h"
 
 namespace kt {
 
-class RowTableModel : public QAbstractTableModel {
+// Registered as a listener of the document whose rows it shows, it follows every change of
+// them by itself.
+class RowTableModel : public QAbstractTableModel, public DocumentListener {
     Q_OBJECT
   public:
     RowTableModel(const RowTable& table, std::function<bool()> expertMode,
@@ -34,6 +37,15 @@ class RowTableModel : public QAbstractTableModel {
     // mark in the Key column, its text as the column's tool tip. The row's colours stay.
     using RowWarning = std::function<std::optional<Text>(std::size_t row)>;
     void SetRowWarning(RowWarning warning, QIcon mark);
+
+    // The document's notices, for the model over its rows.
+    void RowsAboutToReset() override { beginResetModel(); }
+    void RowsReset() override { endResetModel(); }
+    void RowAboutToBeInserted(std::size_t pos) override { BeginInsert(static_cast<int>(pos)); }
+    void RowInserted(std::size_t) override { endInsertRows(); }
+    void RowAboutToBeRemoved(std::size_t pos) override { BeginRemove(static_cast<int>(pos)); }
+    void RowRemoved(std::size_t) override { endRemoveRows(); }
+    void RowChanged(std::size_t pos) override { RowChanged(static_cast<int>(pos)); }
 
     // Call around changes made to the table behind the model's back.
     void BeginReset() { beginResetModel(); }
