@@ -30,6 +30,7 @@ const BatchForm kBatchCommands[] = {
     {"--check", Command::Check, 1, kAny, {"--strict"}},
     {"--get", Command::Get, 2, kAny, {}},
     {"--set", Command::Set, 2, kAny, {"--expert", "--force"}},
+    {"--diff", Command::Diff, 2, 2, {"--order"}},
 };
 
 bool LooksLikeOption(const std::string& arg) {
@@ -132,6 +133,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         c.Strict = Given(flags, "--strict");
         c.Expert = Given(flags, "--expert");
         c.Force = Given(flags, "--force");
+        c.Order = Given(flags, "--order");
         c.GermanUi = true;
         if (operands->size() > form.MinOperands && operands->back() == "en") {
             c.GermanUi = false;
