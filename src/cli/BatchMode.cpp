@@ -64,7 +64,7 @@ const char* UsageText() {
            "  kovan-tavi --get FILE NAME... [en]       print the values of elements\n"
            "  kovan-tavi --set [--expert] [--force] FILE NAME=VALUE... [en]\n"
            "                                           change values, and nothing else\n"
-           "  kovan-tavi --diff [--order] FILE FILE|backup [en]\n"
+           "  kovan-tavi --diff [--order] [--format text|json] FILE FILE|backup [en]\n"
            "                                           compare two versions element by element\n"
            "  kovan-tavi --screenshot PNG [FILE [en]]  save a picture of the window\n"
            "  kovan-tavi --help                        show this text\n"
@@ -92,8 +92,8 @@ const char* UsageText() {
            "the second), \"- ADDRESS: VALUE\" (only in the first); ADDRESS@edit, @group, @color\n"
            "and @texture for attributes. Moved rows are no difference; --order reports them as\n"
            "\"> ADDRESS: line A -> line B\". \"backup\" in place of the second file is the newest\n"
-           "backup copy of the first. Exit status: 0 equal, 1 different, 3 a file could not be\n"
-           "read.\n"
+           "backup copy of the first. --format json prints one JSON document instead. Exit\n"
+           "status: 0 equal, 1 different, 3 a file could not be read.\n"
            "\n"
            "Examples:\n"
            "  kovan-tavi --check --strict Models/\n"
@@ -242,7 +242,7 @@ int RunBatch(const CommandLine& command, const BatchEnvironment& env, std::ostre
                               SetOptions{command.Expert, command.Force}, german, env, err);
         case Command::Diff:
             return DiffCommand(command.Operands[0], command.Operands[1],
-                               DiffOptions{command.Order, false}, german, out, err);
+                               DiffOptions{command.Order, command.Json}, german, out, err);
         case Command::Usage:
         case Command::Window:
         case Command::Screenshot:
