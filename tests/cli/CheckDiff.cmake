@@ -29,11 +29,15 @@ function(expect status want err_pattern)
     set(last_out "${out}" PARENT_SCOPE)
 endfunction()
 
-# text with each from replaced by the to behind it (pairs of arguments), written to WORK/name.
+# text with each from replaced by the to behind it (pairs of arguments; "(nothing)" removes
+# from), written to WORK/name.
 function(variant name text)
     set(pairs ${ARGN})
     while(pairs)
         list(POP_FRONT pairs from to)
+        if(to STREQUAL "(nothing)")
+            set(to "")
+        endif()
         string(REPLACE "${from}" "${to}" replaced "${text}")
         if(replaced STREQUAL text)
             message(FATAL_ERROR "${name}: '${from}' is not in the text")
@@ -50,10 +54,10 @@ file(WRITE "${WORK}/lf.xml" "${LF_MODEL}")
 expect(0 "" "^$" --diff model.xml same.xml)
 expect(0 "" "^$" --diff model.xml lf.xml en)
 variant(moved.xml "${MODEL}"
-    "<Mass edit=\"yes\" group=\"0\">0.82</Mass>\r\n" ""
+    "<Mass edit=\"yes\" group=\"0\">0.82</Mass>\r\n" "(nothing)"
     "<Hitch />" "<Mass edit=\"yes\" group=\"0\">0.82</Mass>\r\n<Hitch />")
 expect(0 "" "^$" --diff model.xml moved.xml)
-expect(1 "> Mass: line 9 -> line 30\n" "^$" --order --diff model.xml moved.xml en)
+expect(1 "> Mass: line 9 -> line 30\n" "^$" --diff model.xml --order moved.xml en)
 expect(1 "> Mass: Zeile 9 -> Zeile 30\n" "^$" --diff --order model.xml moved.xml)
 
 # Each kind, in the order of the second file; what only the first has after the element it
@@ -62,7 +66,7 @@ variant(changed.xml "${MODEL}"
     ">0.82<" ">0.9<"
     "<Color edit=\"yes\" group=\"1\">0.2,0.2,0.2</Color>"
     "<Color edit=\"no\" group=\"1\">0.2,0.2,0.2</Color>"
-    "<Offset edit=\"yes\">0,-0.05,0</Offset>\r\n" ""
+    "<Offset edit=\"yes\">0,-0.05,0</Offset>\r\n" "(nothing)"
     "zweite Zeile</Notes>" "dritte Zeile</Notes>"
     "<Hitch />" "<Hitch />\r\n<Wingspan edit=\"yes\">1.2</Wingspan>"
     "<Area>0.02</Area>" "<Area>0.03</Area>")
@@ -102,7 +106,7 @@ expect(1 "~ Mass: 0.95 -> 0.9\n" "compared with [^\n]*backup/model\\.xml_[^\n]*\
     --diff model.xml backup en)
 
 # JSON: one document.
-expect(1 "*" "^$" --format json --diff model.xml changed.xml en)
+expect(1 "*" "^$" --diff --format json model.xml changed.xml en)
 foreach(part "^{\"first\":\"model.xml\",\"second\":\"changed.xml\",\"equal\":false,"
         "{\"kind\":\"attribute\",\"path\":\"Color\\[2\\]\",\"attribute\":\"edit\",\"first\":\"yes\",\"second\":\"no\",\"firstLine\":6,\"secondLine\":6}"
         "{\"kind\":\"only-first\",\"path\":\"Offset\",\"first\":\"0,-0.05,0\",\"second\":null,\"firstLine\":10,\"secondLine\":null}"
