@@ -215,6 +215,8 @@ void Form1::BuildComponents() {
     redo_it = PictureButton(Panel1, "redo_it", Icons::Redo(), 220);
     redo_it->setDefaultAction(RedoAction);
     redo_it->hide();
+    compare_it = PictureButton(Panel1, "compare_it", Icons::Compare(), 256);
+    compare_it->hide();
 
     topleftpanel = new QFrame(Panel1);
     topleftpanel->setObjectName("topleftpanel");
@@ -407,6 +409,8 @@ void Form1::BuildComponents() {
             [this] { Guarded([this] { show_editorClick(); }); });
     connect(ModellEdit, &QToolButton::clicked, this,
             [this] { Guarded([this] { ModellEditClick(); }); });
+    connect(compare_it, &QToolButton::clicked, this,
+            [this] { Guarded([this] { compare_itClick(); }); });
     connect(new_element, &QToolButton::clicked, this,
             [this] { Guarded([this] { new_elementClick(); }); });
     for (QToolButton* b : {ex_ein_aus, ex_ein, ex_aus}) {
@@ -449,6 +453,7 @@ void Form1::BuildComponents() {
     AddShortcut(ex_ein_aus, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     AddShortcut(de_en, QKeySequence(Qt::CTRL | Qt::Key_L));
     AddShortcut(Info, QKeySequence(Qt::Key_F1));
+    AddShortcut(compare_it, QKeySequence(Qt::CTRL | Qt::Key_D));
 }
 
 void Form1::FormCreate(bool startMode) {
@@ -520,6 +525,7 @@ void Form1::ApplyLanguageTexts() {
     SetButtonTip(show_editor, "Datei direkt bearbeiten");  // the designed hint, German only
     SetButtonTip(de_en, t.LanguageHint);
     SetButtonTip(Info, "Info");
+    SetButtonTip(compare_it, germanUi_ ? "Vergleichen \x85" : "Compare \x85");
     Ordner1->setText(ToQString(t.Folder));
     ReloadButton->setText(germanUi_ ? QStringLiteral("Neu laden") : QStringLiteral("Reload"));
     StatusClose->setToolTip(germanUi_ ? QStringLiteral("Ausblenden") : QStringLiteral("Hide"));
@@ -584,7 +590,7 @@ void Form1::ReadSettings() {
 }
 
 void Form1::Panel2Resize() {
-    if (redo_it->x() + redo_it->width() < Panel2->width() - Dp(30)) {
+    if (compare_it->x() + compare_it->width() < Panel2->width() - Dp(30)) {
         toolBarPlace_ = Panel2->width() - Dp(30);
     }
     LayoutToolBar();

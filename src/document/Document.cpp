@@ -188,15 +188,7 @@ RowState Document::StateOf(std::size_t pos) const {
 }
 
 void Document::ChangeRow(std::size_t pos, const RowState& after, ChangeKind kind) {
-    RowState before = StateOf(pos);
-    if (before == after) {
-        return;
-    }
-    const bool changesFile =
-        before.Source != after.Source || RowIsWritten(before.Caption, before.SubItems) !=
-                                             RowIsWritten(after.Caption, after.SubItems);
-    SetRow(pos, after);
-    Record(HistoryEntry{kind, pos, std::move(before), after, changesFile});
+    ChangeRows({{pos, after}}, kind);
 }
 
 void Document::ChangeRows(const std::vector<std::pair<std::size_t, RowState>>& changes,

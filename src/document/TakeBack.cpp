@@ -132,32 +132,45 @@ std::optional<std::size_t> TableRowOf(const Document& doc, const VersionComparis
     return NewRowFor(doc.Rows(), d.Address);
 }
 
-TakeRefusal CanTake(const Document& doc, const VersionComparison& c, std::size_t i,
-                    bool expertMode) {
+namespace {
+
+// Difference i applied to its table row's state as it is now: the refusal, else row and state.
+struct PlannedTake {
+    TakeRefusal Refusal = TakeRefusal::None;
+    std::size_t Row = 0;
+    RowState After;
+    ChangeKind Kind = ChangeKind::Value;
+};
+
+PlannedTake Plan(const Document& doc, const VersionComparison& c, std::size_t i, bool expertMode) {
+    PlannedTake plan;
     const std::optional<std::size_t> row = TableRowOf(doc, c, i);
     if (!row) {
-        return c.Differences.at(i).Kind == DifferenceKind::OnlySecond ? TakeRefusal::NotInTable
-                                                                      : TakeRefusal::Unreadable;
+        plan.Refusal = c.Differences.at(i).Kind == DifferenceKind::OnlySecond
+                           ? TakeRefusal::NotInTable
+                           : TakeRefusal::Unreadable;
+        return plan;
     }
-    RowState state = doc.StateOf(*row);
-    ChangeKind kind = ChangeKind::Value;
-    return Apply(c, c.Differences[i], expertMode, state, kind);
+    plan.Row = *row;
+    plan.After = doc.StateOf(*row);
+    plan.Refusal = Apply(c, c.Differences[i], expertMode, plan.After, plan.Kind);
+    return plan;
+}
+
+}  // namespace
+
+TakeRefusal CanTake(const Document& doc, const VersionComparison& c, std::size_t i,
+                    bool expertMode) {
+    return Plan(doc, c, i, expertMode).Refusal;
 }
 
 TakeRefusal TakeDifference(Document& doc, const VersionComparison& c, std::size_t i,
                            bool expertMode) {
-    const std::optional<std::size_t> row = TableRowOf(doc, c, i);
-    if (!row) {
-        return c.Differences.at(i).Kind == DifferenceKind::OnlySecond ? TakeRefusal::NotInTable
-                                                                      : TakeRefusal::Unreadable;
+    const PlannedTake plan = Plan(doc, c, i, expertMode);
+    if (plan.Refusal == TakeRefusal::None) {
+        doc.ChangeRow(plan.Row, plan.After, plan.Kind);
     }
-    RowState state = doc.StateOf(*row);
-    ChangeKind kind = ChangeKind::Value;
-    const TakeRefusal refusal = Apply(c, c.Differences[i], expertMode, state, kind);
-    if (refusal == TakeRefusal::None) {
-        doc.ChangeRow(*row, state, kind);
-    }
-    return refusal;
+    return plan.Refusal;
 }
 
 TakeAllResult TakeAllDifferences(Document& doc, const VersionComparison& c, bool expertMode) {
