@@ -255,6 +255,11 @@ void CompareWindow::LimitTable() {
     hooks_.LimitTable(std::vector<std::size_t>(rows.begin(), rows.end()));
 }
 
+void CompareWindow::hideEvent(QHideEvent* event) {
+    onlyDiffering_->setChecked(false);
+    QWidget::hideEvent(event);
+}
+
 std::optional<std::size_t> CompareWindow::SelectedDifference() const {
     const QTreeWidgetItem* item = list_->currentItem();
     if (item == nullptr) {

@@ -63,6 +63,10 @@ class CompareWindow : public QWidget {
 
     const VersionComparison& Comparison() const { return comparison_; }
 
+  protected:
+    // Closed, the window gives the table all its rows back.
+    void hideEvent(QHideEvent* event) override;
+
   private:
     void ApplyTexts();
     void Fill();

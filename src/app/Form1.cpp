@@ -220,12 +220,14 @@ void Form1::BuildComponents() {
 
     topleftpanel = new QFrame(Panel1);
     topleftpanel->setObjectName("topleftpanel");
-    topleftpanel->setGeometry(262, 0, 520, kPanel1Height);
+    // The filter and search boxes give the compare button its room: the tool bar still fits the
+    // designed width.
+    topleftpanel->setGeometry(298, 0, 484, kPanel1Height);
     ex_ein_aus = PictureButton(topleftpanel, "ex_ein_aus", Icons::ExpertOff(), 0);
     ex_ein_aus->hide();
     FilterBox = new QComboBox(topleftpanel);
     FilterBox->setObjectName("FilterBox");
-    FilterBox->setGeometry(38, 9, 183, 24);
+    FilterBox->setGeometry(38, 9, 167, 24);
     FilterBox->setEnabled(false);
     Suchen = new QComboBox(topleftpanel);
     Suchen->setObjectName("Suchen");
@@ -233,13 +235,13 @@ void Form1::BuildComponents() {
     Suchen->setInsertPolicy(QComboBox::NoInsert);
     // No completion from the list: typing "s" must not turn into the stop entry by itself.
     Suchen->setCompleter(nullptr);
-    Suchen->setGeometry(229, 9, 170, 24);
+    Suchen->setGeometry(213, 9, 150, 24);
     Suchen->setEnabled(false);
     de_en = new QPushButton("De/En", topleftpanel);
     de_en->setObjectName("de_en");
-    de_en->setGeometry(407, 9, 56, 24);
+    de_en->setGeometry(371, 9, 56, 24);
     de_en->setFocusPolicy(Qt::NoFocus);
-    Info = PictureButton(topleftpanel, "Info", Icons::Info(), 470);
+    Info = PictureButton(topleftpanel, "Info", Icons::Info(), 434);
     ex_ein = PictureButton(Panel1, "ex_ein", Icons::ExpertOn(), 0);
     ex_ein->hide();
     ex_aus = PictureButton(Panel1, "ex_aus", Icons::ExpertOff(), 0);
@@ -525,7 +527,7 @@ void Form1::ApplyLanguageTexts() {
     SetButtonTip(show_editor, "Datei direkt bearbeiten");  // the designed hint, German only
     SetButtonTip(de_en, t.LanguageHint);
     SetButtonTip(Info, "Info");
-    SetButtonTip(compare_it, germanUi_ ? "Vergleichen \x85" : "Compare \x85");
+    SetButtonTip(compare_it, germanUi_ ? "Vergleichen\x85" : "Compare\x85");
     Ordner1->setText(ToQString(t.Folder));
     ReloadButton->setText(germanUi_ ? QStringLiteral("Neu laden") : QStringLiteral("Reload"));
     StatusClose->setToolTip(germanUi_ ? QStringLiteral("Ausblenden") : QStringLiteral("Hide"));

@@ -60,8 +60,13 @@ class CompareFixture : public SampleWindowFixture {
     }
 
     CompareWindow* CompareWithBackup() {
-        Form->compare_itClick();
+        // The button's tip names its key, and the key opens its menu.
+        auto* button = Find<QToolButton>("compare_it");
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8("Vergleichen\u2026 (Strg+D)"));
+        QTest::keyClick(ListView1, Qt::Key_D, Qt::ControlModifier);
         auto* menu = Find<QMenu>("CompareMenu");
+        EXPECT_TRUE(WaitFor([&] { return menu->isVisible(); }));
         menu->hide();
         QStringList names;
         for (QAction* a : menu->actions()) {
@@ -154,6 +159,11 @@ TEST_F(CompareFixture, TakesOneValueUndoesItTakesAllAndSavesTheBackupsBytes) {
     EXPECT_TRUE(ListView1->isRowHidden(RowOf("Author"), {}));
     only->setChecked(false);
     EXPECT_FALSE(ListView1->isRowHidden(RowOf("Author"), {}));
+    // Closing the window gives the table its rows back.
+    only->setChecked(true);
+    window->close();
+    EXPECT_FALSE(ListView1->isRowHidden(RowOf("Author"), {}));
+    window->show();
 
     // Every value at once is one step too.
     QTest::mouseClick(Find<QPushButton>("CompareRestore"), Qt::LeftButton);
