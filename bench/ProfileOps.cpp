@@ -20,6 +20,8 @@
 #include "table/FilterRules.h"
 #include "table/LoadDocument.h"
 #include "table/Normalise.h"
+#include "tools/ModelCheck.h"
+#include "tools/ValueFormat.h"
 
 namespace {
 
@@ -73,6 +75,18 @@ KT_OP(DocumentOpenLinesFull)() {
     doc.OpenLines(folder + "params-full.xml", fullLines, OpenSettings{catalogue, true, false},
                   sink);
 }
+KT_OP(DocumentOpen)() {
+    Document doc(nullptr);
+    doc.Open(folder + "params.xml", OpenSettings{catalogue, true, false}, sink);
+}
+KT_OP(CheckModelLines)(const FormatHints& hints) {
+    const std::vector<Finding> findings = CheckModelLines(paramLines, catalogue, hints, true);
+    std::cout << "check: " << findings.size() << " findings\n";
+}
+KT_OP(CheckModelLinesFull)(const FormatHints& hints) {
+    const std::vector<Finding> findings = CheckModelLines(fullLines, catalogue, hints, true);
+    std::cout << "check of the 701-row file: " << findings.size() << " findings\n";
+}
 KT_OP(WriteRows)(const RowTable& table) {
     bool facesConverted = false;
     const Text bytes = WriteRows(table, facesConverted, sink);
@@ -111,6 +125,10 @@ int main() {
     Op_Look_for_new_elements(table);
     Op_DocumentOpenLines();
     Op_DocumentOpenLinesFull();
+    Op_DocumentOpen();
+    const FormatHints hints(catalogue);
+    Op_CheckModelLines(hints);
+    Op_CheckModelLinesFull(hints);
     Op_WriteRows(table);
     Op_DocumentSave(table);
     Op_FillFilterViewSearch(table);

@@ -31,10 +31,10 @@
 #include "platform/IniFile.h"
 #include "platform/LineReader.h"
 #include "platform/ProgramStarter.h"
+#include "platform/TimeOfDay.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/EventGuard.h"
-#include "platform/qt/LocaleTime.h"
 #include "platform/qt/Win1252.h"
 #include "table/qt/RowTableModel.h"
 #include "tools/SearchRules.h"
@@ -136,7 +136,7 @@ Form1::Form1(const Options& options)
       files_(options.Files),
       args_(options.Args),
       programFolder_(options.ProgramFolder),
-      doc_(options.TimeOfDay ? options.TimeOfDay : TimeOfDaySource(LocaleTimeOfDay)),
+      doc_(options.TimeOfDay ? options.TimeOfDay : TimeOfDaySource(TimeOfDayNow)),
       keepRecentFiles_(options.KeepRecentFiles) {
     setObjectName("Form1");
     setWindowTitle("Kovan Tavi");
@@ -492,6 +492,7 @@ void Form1::FormCreate(bool startMode) {
         const std::string second = args_.size() > 1 ? args_[1] : std::string();
         germanUi_ =
             WindowLanguage(first, second).value_or(appIni_->ReadBool("Appl", "language", true));
+        appIni_->SetGermanUi(germanUi_);
         ex_ein_aus->setIcon(ex_aus->icon());
         {
             const QSignalBlocker block(Suchen);

@@ -323,7 +323,7 @@ void Form1::StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupFiel
     const Text oldGroup = FromQStringLossy(groupField->toolTip());
     const bool groupChanged = groupField->isVisible() && *group != oldGroup;
     const StoreResult result = StoreEditedValue(doc_, filterRows_, editor_, values, groupChanged,
-                                                oldGroup, *group, *dialogs_);
+                                                oldGroup, *group, *dialogs_, germanUi_);
     if (result.GroupHintsChanged) {
         for (QLineEdit* g : {group1edit, group3edit, groupedit}) {
             g->setToolTip(ToQString(result.NewGroup));

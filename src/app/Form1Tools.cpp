@@ -73,6 +73,7 @@ void Form1::de_enClick() {
     // The window takes the new language before the setting is stored: settings that cannot be
     // written must not leave it speaking the old language while GermanUi holds the new one.
     FormCreate(false);
+    appIni_->SetGermanUi(germanUi_);
     Guarded([this] { appIni_->WriteBool("Appl", "language", germanUi_); });
     UpdateDocumentState();
     if (!FilterView->isHidden()) {

@@ -15,8 +15,8 @@
 #include "cli/CommandLine.h"
 #include "platform/ProgramStarter.h"
 #include "platform/StdFileStore.h"
+#include "platform/TimeOfDay.h"
 #include "platform/qt/DialogService.h"
-#include "platform/qt/LocaleTime.h"
 #include "platform/qt/QtProgramStarter.h"
 #include "platform/qt/Win1252.h"
 
@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
     if (kt::IsBatchCommand(command)) {
         QCoreApplication core(argc, argv);
         kt::StdFileStore files;
-        const kt::BatchEnvironment env{ProgramFolder(), files, kt::LocaleTimeOfDay};
+        const kt::BatchEnvironment env{ProgramFolder(), files, kt::TimeOfDayNow};
         return kt::RunBatch(command, env, std::cout, std::cerr);
     }
     const bool screenshot = command.Kind == kt::Command::Screenshot;

@@ -1,7 +1,8 @@
 #include "catalogue/NewElements.h"
 
-#include <unordered_set>
+#include <string_view>
 
+#include "platform/NameNumbers.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -61,13 +62,13 @@ void InsertNewElement(RowTable& table, const Text& group, const Text& name, Mess
 
 bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, bool germanUi,
                            MessageSink& sink) {
-    // The element-present test for every catalogue entry, with the captions lower-cased once:
-    // the lower-case captions of the rows from index 2 on, kept up to date as rows go in.
-    std::unordered_set<Text> present;
+    // The element-present test for every catalogue entry, with the captions looked up once:
+    // the captions of the rows from index 2 on, kept up to date as rows go in.
+    NameNumbers present;
     const auto collect = [&] {
-        present.clear();
+        present.Reset(table.Count() + 32);
         for (std::size_t p = 2; p < table.Count(); ++p) {
-            present.insert(LowerAscii(table.At(p).Caption));
+            present.Number(table.At(p).Caption);
         }
     };
     collect();
@@ -75,21 +76,29 @@ bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, bool ger
     Text group = FirstGroupTitle(germanUi);
     for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
         const Text& entry = catalogue.DescriptionTable[i];
-        const Text head = FieldOf(entry, ">", 1);
+        // The entry up to its first ">" (FieldOf, which raises for a ">" beyond its reach).
+        Text longHead;
+        std::string_view head;
+        if (entry.size() <= kMaxWord) {
+            head = std::string_view(entry).substr(0, entry.find('>'));
+        } else {
+            longHead = FieldOf(entry, ">", 1);
+            head = longHead;
+        }
         if (StartsWith(head, "!")) {
-            group = FieldOf(" " + head, "!", 3);
+            group = FieldOf(" " + Text(head), "!", 3);
             continue;
         }
-        const Text name = Copy(head, 2, 100);
+        const std::string_view name = head.size() < 2 ? std::string_view() : head.substr(1, 100);
         // An element the documentation shows as an empty element is never added.
-        if (!name.empty() && !Contains(entry, " />") && present.count(LowerAscii(name)) == 0) {
+        if (!name.empty() && !present.Has(name) && !Contains(entry, " />")) {
             const std::size_t before = table.Count();
-            InsertNewElement(table, group, name, sink);
+            InsertNewElement(table, group, Text(name), sink);
             added = true;
             // A table of three rows or more takes the new row at index 2 or later, behind the
             // rows it already had there; a smaller one may push a row up to index 2.
             if (before >= 3 && table.Count() > before) {
-                present.insert(LowerAscii(name));
+                present.Number(name);
             } else {
                 collect();
             }

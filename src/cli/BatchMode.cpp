@@ -169,6 +169,14 @@ int NormaliseCommand(const std::string& file, bool germanUi, const BatchEnvironm
     Catalogue catalogue;
     LoadCatalogue(env.ProgramFolder, germanUi, catalogue, sink);
     const OpenSettings settings{catalogue, germanUi, false};
+    // Held from the reading to the writing, so that no other save comes in between.
+    FileLock lock;
+    try {
+        lock = env.Files.Lock(file);
+    } catch (const std::exception& e) {
+        sink.ShowMessage(SaveFailedText(file, FileProblemText(e, germanUi), germanUi));
+        return 1;
+    }
     Document doc(env.TimeOfDay);
     if (!OpenDocument(doc, file, settings, sink)) {
         return 1;

@@ -38,6 +38,7 @@ void PrintProblems(const std::vector<Problem>& problems, std::ostream& err) {
 struct ReadFile {
     Catalogue Documentation;
     std::string Bytes;
+    FileIdentity Identity;  // what the file was when it was read
     ModelRows Model;
 };
 std::unique_ptr<ReadFile> ReadForValues(const std::string& file, bool germanUi,
@@ -45,7 +46,7 @@ std::unique_ptr<ReadFile> ReadForValues(const std::string& file, bool germanUi,
     auto read = std::make_unique<ReadFile>();
     LoadCatalogue(env.ProgramFolder, germanUi, read->Documentation, sink);
     try {
-        read->Bytes = ReadFileBytes(file);
+        read->Identity = ReadWithIdentity(file, read->Bytes);
         read->Model = ReadModelRows(SplitTextLines(read->Bytes), read->Documentation, germanUi);
     } catch (const std::exception& e) {
         sink.ShowMessage(e.what());
@@ -81,32 +82,60 @@ Text PlainRows(const RowTable& rows) {
     return out;
 }
 
-// True when the document is written as its row sources are (no row rewritten) and that text
-// reads back into the same rows.
-bool WritesAsItReads(const RowTable& rows) {
+// Counts the messages of a reading.
+class CountingSink : public MessageSink {
+  public:
+    void ShowMessage(const Text&) override { ++Count; }
+    bool AskQuestion(const Text&) override { return false; }
+    std::size_t Count = 0;
+};
+
+// Why the document, written as its row sources are (no row rewritten), would not read back into
+// the same rows, values and elements with no more reader messages than the file gave; "" when
+// it reads back so. This is the read-back before the file is replaced: whatever the reader
+// would take differently is refused rather than stored.
+Text ReadBackProblem(const RowTable& rows, std::size_t messagesBefore, bool germanUi) {
+    const Text changesReading = germanUi ? "Der neue Wert w\xFCrde \xE4ndern, wie die Datei "
+                                           "gelesen oder geschrieben wird"
+                                         : "The new value would change how the file is read or "
+                                           "written";
     QuietSink quiet;
     bool facesConverted = false;
     const Text written = WriteRows(rows, facesConverted, quiet);
     if (facesConverted || written != PlainRows(rows)) {
-        return false;
+        return changesReading;
     }
     RowTable again;
+    CountingSink counted;
     try {
-        ReadRows(SplitTextLines(written), again, quiet);
+        ReadRows(SplitTextLines(written), again, counted);
     } catch (const std::exception&) {
-        return false;
+        return changesReading;
     }
-    if (again.Count() != rows.Count()) {
-        return false;
+    if (again.Count() != rows.Count() || counted.Count > messagesBefore) {
+        return changesReading;
     }
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         if (again.At(i).Caption != rows.At(i).Caption ||
             again.At(i).Checked != rows.At(i).Checked ||
+            again.At(i).Value() != rows.At(i).Value() ||
             again.GetRowSource(i) != rows.GetRowSource(i)) {
-            return false;
+            return changesReading;
         }
     }
-    return true;
+    return {};
+}
+
+// The number of messages the reader gives for bytes.
+std::size_t ReaderMessageCount(const std::string& bytes) {
+    CountingSink counted;
+    RowTable rows;
+    try {
+        ReadRows(SplitTextLines(bytes), rows, counted);
+    } catch (const std::exception&) {
+        // The file was read once already: it does not raise here.
+    }
+    return counted.Count;
 }
 
 struct Assignment {
@@ -186,7 +215,7 @@ std::optional<Assignment> Validate(const ModelRows& model, const FormatHints& hi
 }
 
 // Stores the value into the row as leaving the editor's field does.
-bool StoreValue(Document& doc, const Assignment& a, MessageSink& sink) {
+bool StoreValue(Document& doc, const Assignment& a, MessageSink& sink, bool germanUi) {
     RowTable noFilter;
     EditorState editor;
     editor.EditedRow = editor.SelectedRow = RowRef{ViewKind::List, doc.Rows().At(a.Row).Id};
@@ -194,7 +223,8 @@ bool StoreValue(Document& doc, const Assignment& a, MessageSink& sink) {
     if (editor.EditorValue == a.Value) {
         return true;
     }
-    return StoreEditedValue(doc, noFilter, editor, {a.Value}, false, {}, {}, sink).SourceChanged;
+    return StoreEditedValue(doc, noFilter, editor, {a.Value}, false, {}, {}, sink, germanUi)
+        .SourceChanged;
 }
 
 }  // namespace
@@ -277,6 +307,17 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
                const SetOptions& options, bool germanUi, const BatchEnvironment& env,
                std::ostream& err) {
     BatchSink sink(err);
+    // The whole read-modify-write holds the file's lock: another --set, --normalise or save of
+    // the window waits for it, so that no update is lost between the reading and the writing.
+    FileLock lock;
+    try {
+        lock = env.Files.Lock(file);
+        ResolveInterruptedSave(file, germanUi, sink);
+    } catch (const std::exception& e) {
+        err << "kovan-tavi: " << file << ": " << Utf8FromWin1252(FileProblemText(e, germanUi))
+            << '\n';
+        return 1;
+    }
     const std::unique_ptr<ReadFile> read = ReadForValues(file, germanUi, env, sink);
     if (!read) {
         return 1;
@@ -304,15 +345,25 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
     }
 
     Document doc(env.TimeOfDay);
-    doc.Assign(model.Rows, file);
+    doc.Assign(model.Rows, file, read->Identity);
+    const std::size_t messagesBefore = ReaderMessageCount(read->Bytes);
     for (const Assignment& a : changes) {
-        if (!StoreValue(doc, a, sink) || !WritesAsItReads(doc.Rows())) {
-            problems.push_back(Problem{a.Given,
-                                       germanUi ? "Der neue Wert w\xFCrde \xE4ndern, wie die Datei "
-                                                  "gelesen oder geschrieben wird"
-                                                : "The new value would change how the file is "
-                                                  "read or written",
-                                       {}});
+        // What the store says when it refuses is the reason of the refusal.
+        MessageCollector said(sink);
+        Text problem;
+        if (StoreValue(doc, a, said, germanUi)) {
+            problem = ReadBackProblem(doc.Rows(), messagesBefore, germanUi);
+        } else {
+            for (const ListedMessage& m : said.Take()) {
+                problem += (problem.empty() ? "" : "; ") + m.Message;
+            }
+            if (problem.empty()) {
+                problem = germanUi ? "Der Wert lie\xDF sich nicht speichern"
+                                   : "The value could not be stored";
+            }
+        }
+        if (!problem.empty()) {
+            problems.push_back(Problem{a.Given, problem, {}});
             break;
         }
     }

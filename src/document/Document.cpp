@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/StdFileStore.h"
 #include "table/LoadDocument.h"
 #include "table/RowRules.h"
 #include "tools/NewColourElement.h"
@@ -22,12 +23,44 @@ RowState StateFrom(const Row& row, const Text& source) {
 
 Document::Document(TimeOfDaySource timeOfDay) : timeOfDay_(std::move(timeOfDay)) {}
 
+void ResolveInterruptedSave(const std::string& path, bool germanUi, MessageSink& sink) {
+    const std::optional<std::string> copy = InterruptedSaveCopy(path);
+    if (!copy) {
+        return;
+    }
+    if (InterruptedSaveChangedNothing(path)) {
+        DropInterruptedSave(path);
+        return;
+    }
+    const Text name = SplitOpenPath(path).FileName;
+    const bool putBack = sink.AskQuestion(
+        germanUi ? "Ein fr\xFCheres Speichern von \"" + name +
+                       "\" wurde unterbrochen; die Datei ist vielleicht unvollst\xE4ndig. Der "
+                       "vorige Inhalt liegt in " +
+                       *copy + ". Den vorigen Inhalt zur\xFC" + "ckholen?"
+                 : "An earlier save of \"" + name +
+                       "\" was interrupted; the file may be incomplete. The previous content is "
+                       "kept in " +
+                       *copy + ". Put the previous content back?");
+    if (!putBack) {
+        throw InOutError(germanUi ? "Ein fr\xFCheres Speichern wurde unterbrochen; die Datei "
+                                    "bleibt, wie sie ist, und ihr voriger Inhalt liegt in " +
+                                        *copy
+                                  : "An earlier save was interrupted; the file is left as it is "
+                                    "and its previous content is kept in " +
+                                        *copy);
+    }
+    PutBackInterruptedSave(path);
+}
+
 void Document::Open(const std::string& path, const OpenSettings& settings, MessageSink& sink) {
+    ResolveInterruptedSave(path, settings.GermanUi, sink);
     std::string bytes;
     const FileIdentity identity = ReadWithIdentity(path, bytes);
     CheckParameterBytes(bytes, settings.GermanUi);
     OpenLines(path, SplitTextLines(bytes), settings, sink);
     disk_ = identity;
+    endMarkRead_ = !bytes.empty() && bytes.find('\x1a') != std::string::npos;
 }
 
 void Document::OpenLines(const std::string& path, const std::vector<Text>& lines,
@@ -58,8 +91,9 @@ void Document::OpenLines(const std::string& path, const std::vector<Text>& lines
     changedAtOpen_ = changedAtOpen;
 }
 
-void Document::Assign(RowTable rows, const std::string& path) {
+void Document::Assign(RowTable rows, const std::string& path, std::optional<FileIdentity> read) {
     Replace(std::move(rows), path);
+    disk_ = read;
 }
 
 void Document::Close() {
@@ -73,6 +107,7 @@ void Document::Replace(RowTable rows, const std::string& path) {
     newElementsAdded_ = false;
     orderChanged_ = false;
     changedAtOpen_ = false;
+    endMarkRead_ = false;
     disk_.reset();
     open_ = true;
     history_.clear();
@@ -112,15 +147,44 @@ bool Document::Unsaved() const {
 Document::SaveOutcome Document::Save(bool makeBackup, FileStore& files,
                                      const OpenSettings& settings, MessageSink& sink) {
     SaveOutcome outcome;
+    // Another run of the program that saves this file waits until this one is done, so that the
+    // question below and the check before the write see every earlier save.
+    FileLock lock;
+    try {
+        lock = files.Lock(path_);
+    } catch (const std::exception& e) {
+        sink.ShowMessage(
+            SaveFailedText(path_, FileProblemText(e, settings.GermanUi), settings.GermanUi));
+        return outcome;
+    }
+    try {
+        ResolveInterruptedSave(path_, settings.GermanUi, sink);
+    } catch (const std::exception& e) {
+        sink.ShowMessage(e.what());
+        return outcome;
+    }
     if (DiskChange() == DiskState::Changed &&
         !sink.AskQuestion(DiskChangedQuestion(settings.GermanUi))) {
         return outcome;
     }
+    if (DiskChange() == DiskState::Changed) {
+        AcceptDiskVersion();  // the user chose to overwrite this version
+    }
+    const bool endMark = endMarkRead_;
     const SaveResult result =
         SaveDocument(rows_, path_, makeBackup, timeOfDay_ ? timeOfDay_() : Text(), files, sink,
-                     settings.GermanUi);
+                     settings.GermanUi, [this] { return DiskChange() != DiskState::Changed; });
     if (!result.Written) {
         return outcome;
+    }
+    if (endMark) {
+        sink.ShowMessage(
+            settings.GermanUi
+                ? "Das Dateiende-Zeichen (Byte 26) am Ende der Datei wurde nicht mit gespeichert; "
+                  "das Modell braucht es nicht."
+                : "The end-of-file mark (byte 26) at the end of the file was not saved again; the "
+                  "model does not need it.");
+        endMarkRead_ = false;
     }
     return Written(result, settings, sink);
 }

@@ -67,6 +67,13 @@ struct HistoryStep {
     bool Several = false;      // more rows than the one at Position changed (see ChangeRows)
 };
 
+// A write in place of the file at path that was cut short (see InterruptedSaveCopy) left its
+// copy of the old content: when the file still holds those bytes the copy just goes; otherwise
+// sink is asked whether to put the old content back. Yes puts it back and the work goes on; No
+// leaves file and copy as they are and raises InOutError naming the copy. Questions and the
+// error are in the interface language.
+void ResolveInterruptedSave(const std::string& path, bool germanUi, MessageSink& sink);
+
 class Document {
   public:
     explicit Document(TimeOfDaySource timeOfDay);
@@ -83,8 +90,10 @@ class Document {
     void OpenLines(const std::string& path, const std::vector<Text>& lines,
                    const OpenSettings& settings, MessageSink& sink);
     // Takes rows built elsewhere (by a test, a tool) as the open document of path, as they are:
-    // no normalisation, an empty history, nothing unsaved.
-    void Assign(RowTable rows, const std::string& path);
+    // no normalisation, an empty history, nothing unsaved. read, when given, is what the file
+    // was when the rows were read from it (see DiskChange).
+    void Assign(RowTable rows, const std::string& path,
+                std::optional<FileIdentity> read = std::nullopt);
     // Forgets the open file: no rows, no path, no history.
     void Close();
 
@@ -110,8 +119,12 @@ class Document {
         bool Reopened = false;  // written with Face elements and opened again
     };
     // Saves to FilePath(): with makeBackup first the backup copy, then every row written (see
-    // SaveDocument). When another program has changed the file since it was opened or saved,
-    // sink is asked first whether to overwrite it; No saves nothing. After a faces conversion
+    // SaveDocument), all under the file's lock. An earlier save of the file that was cut short
+    // is dealt with first (see ResolveInterruptedSave; not put back: nothing is saved). When
+    // another program has changed the file since it was opened or saved, sink is asked first
+    // whether to overwrite it; No saves nothing. A change made after that, while the backup is
+    // made, refuses the save. The first save of a file that ended in a byte 26 says that the
+    // mark is left out. After a faces conversion
     // the file is opened again with settings (the history starts anew). A written file marks
     // the clean state; a failed one keeps the changes unsaved. Messages and questions go to
     // sink in the language of settings. Raises what opening again raises.
@@ -191,6 +204,8 @@ class Document {
     std::optional<FileIdentity> disk_;
     // Unsaved without a change in the history: the check-box rule changed row 0 at opening.
     bool changedAtOpen_ = false;
+    // The file read ended in a byte 26, which the writer does not write again.
+    bool endMarkRead_ = false;
 
     std::vector<HistoryEntry> history_;
     std::size_t done_ = 0;                  // entries applied

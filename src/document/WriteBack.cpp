@@ -1,5 +1,6 @@
 #include "document/WriteBack.h"
 
+#include "paramfile/Reader.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -35,9 +36,21 @@ bool IsMarkedNew(const std::vector<Text>& subItems) {
 
 }  // namespace
 
+Text LineTooLongText(bool germanUi) {
+    const Text limit = DecimalText(static_cast<long long>(kMaxTakenText));
+    return germanUi ? "Der Wert wird nicht gespeichert: seine Zeile w\xE4re l\xE4nger, als eine "
+                      "Zeile sein kann (hinter dem ersten Tag liest der Editor h\xF6"
+                      "chstens " +
+                          limit + " Zeichen)."
+                    : "The value is not stored: its line would be longer than a line can be (the "
+                      "editor reads at most " +
+                          limit + " characters behind the first tag).";
+}
+
 StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,
                              const std::vector<Text>& values, bool groupChanged,
-                             const Text& oldGroup, const Text& newGroup, MessageSink& sink) {
+                             const Text& oldGroup, const Text& newGroup, MessageSink& sink,
+                             bool germanUi) {
     StoreResult result;
     if (!state.EditedRow) {
         return result;
@@ -61,6 +74,16 @@ StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state
     if (Pos(old, after.Source) == 0) {
         sink.ShowMessage("Old Value:" + old + " nicht in " + after.Source + " gefunden!");
         return result;
+    }
+    if (!joined.empty()) {
+        // Stored, the value would be cut off when the file is read again, and the element's
+        // closing tag with it.
+        Text stored = after.Source;
+        ReplaceFirst(stored, ">" + old + "<", ">" + joined + "<");
+        if (!ReaderTakesWholeLines(stored) && ReaderTakesWholeLines(after.Source)) {
+            sink.ShowMessage(LineTooLongText(germanUi));
+            return result;
+        }
     }
 
     // The FilterView copy the edit was made in shows the new value too.

@@ -40,8 +40,14 @@ Text JoinValues(const std::vector<Text>& values);
 // equals EditorValue and the group is unchanged), or when the edited or the target row no
 // longer exists. Shows "Old Value:<old> nicht in <source> gefunden!" and changes nothing when
 // EditorValue is empty or not in the row source.
+// A value that would make a line longer than the reader takes (see ReaderTakesWholeLines) is not
+// stored: LineTooLongText says why, in the interface language (German when germanUi).
 StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,
                              const std::vector<Text>& values, bool groupChanged,
-                             const Text& oldGroup, const Text& newGroup, MessageSink& sink);
+                             const Text& oldGroup, const Text& newGroup, MessageSink& sink,
+                             bool germanUi = true);
+
+// Why a value is not stored that the reader would not read back whole.
+Text LineTooLongText(bool germanUi);
 
 }  // namespace kt

@@ -1,6 +1,7 @@
 #include "paramfile/Reader.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/Errors.h"
 #include "platform/Ttunit.h"
@@ -9,27 +10,57 @@ namespace kt {
 
 namespace {
 
-constexpr std::size_t kMaxTakenText = 5000;
 constexpr std::size_t kValueGrowthLimit = 100;
 const Text kCutMarker = "*.*";
 
+// The text without the codes <= 32 at either end, as Trim gives it, without a copy.
+std::string_view TrimmedView(std::string_view s) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && blank(s[b])) {
+        ++b;
+    }
+    while (e > b && blank(s[e - 1])) {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
+
+// TagInner and TagName without a copy: the reader asks for them several times per line.
+std::string_view InnerView(std::string_view tag) {
+    const std::string_view t = TrimmedView(tag);
+    return t.size() < 2 ? std::string_view() : t.substr(1, t.size() - 2);
+}
+
+std::string_view NameView(std::string_view tag) {
+    const std::string_view inner = InnerView(tag);
+    const std::uint16_t blank = Pos(" ", inner);
+    return blank == 0 ? inner : inner.substr(0, blank - 1);
+}
+
 void Push(ReaderState& state, const Text& tag) {
-    state.ElementPath += "\\" + TagName(tag);
+    const std::string_view name = NameView(tag);
+    state.ElementPath += '\\';
+    state.ElementPath += name;
     ++state.Depth;
 }
 
 void Pop(ReaderState& state) {
     const std::size_t cut = state.ElementPath.find_last_of("\\:");
-    state.ElementPath = cut == Text::npos ? Text() : state.ElementPath.substr(0, cut);
+    state.ElementPath.resize(cut == Text::npos ? 0 : cut);
     --state.Depth;
 }
 
 // A closing tag as first tag: pop when it matches the innermost open element, else report.
 void MatchClosingTag(ReaderState& state, MessageSink& sink) {
     const std::size_t cut = state.ElementPath.find_last_of("\\:");
-    const Text innermost =
-        cut == Text::npos ? state.ElementPath : state.ElementPath.substr(cut + 1);
-    if ("/" + innermost == TagInner(state.FirstTag)) {
+    const std::string_view innermost =
+        cut == Text::npos ? std::string_view(state.ElementPath)
+                          : std::string_view(state.ElementPath).substr(cut + 1);
+    const std::string_view inner = InnerView(state.FirstTag);
+    if (inner.size() == innermost.size() + 1 && inner.front() == '/' &&
+        inner.substr(1) == innermost) {
         Pop(state);
     } else {
         sink.ShowLineMessage(state.LineNumber, "Gruppenkennzeichen Aufl\xF6sung fehlerhaft " +
@@ -38,6 +69,24 @@ void MatchClosingTag(ReaderState& state, MessageSink& sink) {
 }
 
 }  // namespace
+
+bool ReaderTakesWholeLines(std::string_view source) {
+    while (!source.empty()) {
+        const std::size_t end = source.find_first_of("\r\n");
+        const std::string_view line = source.substr(0, end);
+        const std::size_t open = line.find('<');
+        const std::size_t close = line.find('>');
+        if (open != std::string_view::npos && close != std::string_view::npos && open < close &&
+            line.size() - close - 1 > kMaxTakenText) {
+            return false;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        source.remove_prefix(end + 1);
+    }
+    return true;
+}
 
 int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink) {
     text.clear();
@@ -48,12 +97,17 @@ int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, Message
                              "TAG Error in Line " + DecimalText(lineNumber) + " " + rest);
         return kTagError;
     }
-    tag = (a == 0 && b == 0) ? Text() : rest.substr(a - 1, b - a + 1);
+    // The texts are assigned in place, so that a reading reuses their room line after line.
+    if (a == 0 && b == 0) {
+        tag.clear();
+    } else {
+        tag.assign(rest, a - 1, b - a + 1);
+    }
     if (a > 1 && StartsWith(tag, "</")) {
-        text = rest.substr(0, a - 1);
+        text.assign(rest, 0, a - 1);
     } else {
         if (b > 0 && rest.size() > b && !Contains(rest, "</")) {
-            text = rest.substr(b, kMaxTakenText);
+            text.assign(rest, b, kMaxTakenText);
             return kTextTaken;
         }
         if (a == 0 && b == 0) {
@@ -62,22 +116,24 @@ int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, Message
             return kTextTaken;
         }
     }
-    rest = Copy(rest, static_cast<std::size_t>(b) + 1, kMaxTakenText);
+    // What follows the tag, at most kMaxTakenText characters.
+    if (static_cast<std::size_t>(b) + 1 > rest.size()) {
+        rest.clear();
+    } else {
+        rest.erase(0, b);
+        if (rest.size() > kMaxTakenText) {
+            rest.resize(kMaxTakenText);
+        }
+    }
     return rest.empty() ? kTagLineEnd : kTagAndMore;
 }
 
 Text TagInner(const Text& tag) {
-    const Text t = Trim(tag);
-    if (t.size() < 2) {
-        return {};
-    }
-    return t.substr(1, t.size() - 2);
+    return Text(InnerView(tag));
 }
 
 Text TagName(const Text& tag) {
-    const Text inner = TagInner(tag);
-    const std::uint16_t blank = Pos(" ", inner);
-    return blank == 0 ? inner : inner.substr(0, blank - 1);
+    return Text(NameView(tag));
 }
 
 std::uint16_t LastPosOf(char ch, const Text& text) {
@@ -106,13 +162,14 @@ void TrackElementPath(ReaderState& state, MessageSink& sink) {
     }
     if (Contains(state.FirstTag, "</")) {
         MatchClosingTag(state, sink);
-    } else if (StartsWith(Trim(state.FirstTag), "<") && !Contains(state.FirstTag, "/>")) {
+    } else if (StartsWith(TrimmedView(state.FirstTag), "<") && !Contains(state.FirstTag, "/>")) {
         Push(state, state.FirstTag);
     }
 }
 
 void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
-    const Text name = FieldOf(TagInner(state.FirstTag), " ", 1);
+    // The tag's text up to its first blank, which is its name.
+    const std::string_view name = NameView(state.FirstTag);
     const bool continuation =
         name.empty() ||
         (StartsWith(name, "/") && !Contains(name, "project") && !Contains(name, "Face"));
@@ -148,8 +205,10 @@ void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
     if (name == "filter") {
         return;
     }
-    const std::size_t index = table.AppendRow(DepthPrefix(state.Depth) + TagName(state.FirstTag),
-                                              state.TextPart, Contains(state.FirstTag, "yes"));
+    Text caption = DepthPrefix(state.Depth);
+    caption += name;
+    const std::size_t index =
+        table.AppendRow(caption, state.TextPart, Contains(state.FirstTag, "yes"));
     table.SetRowSource(index, line);
     table.At(index).Line = state.LineNumber;
     state.LastReadRow = index;

@@ -5,12 +5,21 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "paramfile/RowTable.h"
 #include "platform/MessageSink.h"
 
 namespace kt {
+
+// The most characters the reader takes from a line behind its first tag; the rest of the line
+// is cut off and lost to the value and the element path.
+inline constexpr std::size_t kMaxTakenText = 5000;
+
+// True when the reader takes every line of source whole: no line holds more than kMaxTakenText
+// characters behind its first tag.
+bool ReaderTakesWholeLines(std::string_view source);
 
 // TakeTag results.
 enum TakeTagResult : int {

@@ -105,6 +105,12 @@ std::size_t RowTable::AppendRow(const Text& caption, const Text& value, bool che
     return rows_.size() - 1;
 }
 
+RowTable RowTable::RowsWithoutSources() const {
+    RowTable copy;
+    copy.rows_ = rows_;
+    return copy;
+}
+
 std::size_t RowTable::AppendCopy(const Row& row) {
     CheckFull();
     Row copy = row;
@@ -151,6 +157,23 @@ void RowTable::ReinsertRow(std::size_t from, std::size_t to) {
         MoveItem(source_.begin(), from, to);
     }
     rows_[to].Id = NextRowId();
+}
+
+void RowTable::RenewId(std::size_t i) {
+    At(i).Id = NextRowId();
+}
+
+void RowTable::Rearrange(const std::vector<std::size_t>& order) {
+    std::vector<Row> rows;
+    rows.reserve(rows_.size());
+    std::vector<Text> sources;
+    sources.reserve(order.size());
+    for (const std::size_t from : order) {
+        rows.push_back(std::move(At(from)));
+        sources.push_back(std::move(source_[from]));
+    }
+    rows_ = std::move(rows);
+    std::move(sources.begin(), sources.end(), source_.begin());
 }
 
 Text DepthPrefix(int depth) {

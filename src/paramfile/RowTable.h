@@ -80,8 +80,19 @@ class RowTable {
     // RangeError when from or to is not a row.
     void ReinsertRow(std::size_t from, std::size_t to);
 
+    // Gives row i a new id, as moving it with ReinsertRow does. RangeError when i is not a row.
+    void RenewId(std::size_t i);
+
+    // Puts the rows and their row sources in a new order at once: the row at position order[i]
+    // goes to position i. order holds every position of the table exactly once.
+    void Rearrange(const std::vector<std::size_t>& order);
+
     // Removes all rows; the source slots keep their text (nothing reads it).
     void Clear() { rows_.clear(); }
+
+    // A copy of the rows (ids included) with every row source empty, for work that looks at the
+    // rows only.
+    RowTable RowsWithoutSources() const;
 
     // Adds a copy of a row (with a fresh id) at the end; used for FilterView.
     std::size_t AppendCopy(const Row& row);

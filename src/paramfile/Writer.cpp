@@ -18,6 +18,14 @@ namespace {
 
 const char* const kLineEnd = "\r\n";
 
+// What ends the folder part of a path. "\\" and a drive's ":" are Windows's; elsewhere they are
+// characters of a name like any other, and only "/" separates folders.
+#ifdef _WIN32
+const char* const kFolderSeparators = "\\:/";
+#else
+const char* const kFolderSeparators = "/";
+#endif
+
 // The ";"-separated fields of a faces list, numbered from 1 as FieldOf numbers them; a missing
 // field is empty. Split once, because a list may be long and FieldOf rescans from the start.
 class FaceFields {
@@ -105,15 +113,6 @@ bool WriteRevisionStamp(Text& out, const Text& source) {
     out += "</KovanRevision><KovanRevision edit=\"no\">1047</KovanRevision>";
     out += kLineEnd;
     return true;
-}
-
-Text SaveFailedMessage(const std::string& path, const Text& reason, bool germanUi) {
-    if (germanUi) {
-        return "Datei konnte nicht gespeichert werden: " + path + kLineEnd + reason + kLineEnd +
-               "Die bisherige Datei ist unver\xE4ndert.";
-    }
-    return "The file could not be saved: " + path + kLineEnd + reason + kLineEnd +
-           "The previous file is unchanged.";
 }
 
 // Makes the backup copy of an existing target under the first free name; the reason, in the
@@ -273,6 +272,20 @@ bool OpensAgain(const Text& bytes) {
 
 }  // namespace
 
+Text SaveFailedText(const std::string& path, const Text& reason, bool germanUi) {
+    if (germanUi) {
+        return "Datei konnte nicht gespeichert werden: " + path + kLineEnd + reason + kLineEnd +
+               "Die bisherige Datei ist unver\xE4ndert.";
+    }
+    return "The file could not be saved: " + path + kLineEnd + reason + kLineEnd +
+           "The previous file is unchanged.";
+}
+
+Text ChangedMeanwhileText(bool germanUi) {
+    return germanUi ? "Ein anderes Programm hat die Datei ge\xE4ndert, nachdem sie gelesen wurde."
+                    : "Another program changed the file after it was read.";
+}
+
 bool ConvertFaces(Text& out, const Text& source, MessageSink& sink) {
     if (!AppendFaces(out, source)) {
         return false;
@@ -315,7 +328,7 @@ Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink, b
 }
 
 BackupLocation BackupLocationFor(const std::string& targetPath, const Text& timeOfDay) {
-    const std::size_t cut = targetPath.find_last_of("\\:/");
+    const std::size_t cut = targetPath.find_last_of(kFolderSeparators);
     const std::string folder = cut == std::string::npos ? "" : targetPath.substr(0, cut + 1);
     const std::string fileName = targetPath.substr(folder.size());
     char separator = static_cast<char>(std::filesystem::path::preferred_separator);
@@ -324,9 +337,10 @@ BackupLocation BackupLocationFor(const std::string& targetPath, const Text& time
     }
     BackupLocation backup;
     backup.Folder = folder + "backup" + separator;
-    Text name = fileName + "_" + timeOfDay + ".xml";
-    ReplaceAll(name, ":", "");
-    backup.File = backup.Folder + name;
+    // The ":" of the time go; those of a name (possible where ":" separates no folders) stay.
+    Text time = timeOfDay;
+    ReplaceAll(time, ":", "");
+    backup.File = backup.Folder + fileName + "_" + time + ".xml";
     return backup;
 }
 
@@ -353,6 +367,16 @@ Text FileProblemText(const std::exception& error, bool germanUi) {
                             : "The target is not a regular file.";
         case FileProblem::IsFolder:
             return germanUi ? "Das Ziel ist ein Ordner." : "The target is a folder.";
+        case FileProblem::AppendOnly:
+            return germanUi ? "Die Datei nimmt nur Anh\xE4nge an (Attribut \"a\", chattr +a) und "
+                              "kann nicht neu geschrieben werden."
+                            : "The file only takes appends (attribute \"a\", chattr +a) and "
+                              "cannot be rewritten.";
+        case FileProblem::Locked:
+            return germanUi ? "Ein anderes Programm speichert die Datei gerade (es h\xE4lt ihre "
+                              "Sperre); bitte sp\xE4ter noch einmal versuchen."
+                            : "Another program is saving the file just now (it holds the file's "
+                              "lock); please try again later.";
         case FileProblem::Other:
             break;
     }
@@ -360,8 +384,16 @@ Text FileProblemText(const std::exception& error, bool germanUi) {
 }
 
 SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bool makeBackup,
-                        const Text& timeOfDay, FileStore& files, MessageSink& sink, bool germanUi) {
+                        const Text& timeOfDay, FileStore& files, MessageSink& sink, bool germanUi,
+                        const std::function<bool()>& unchangedOnDisk) {
     SaveResult result;
+    FileLock lock;
+    try {
+        lock = files.Lock(targetPath);
+    } catch (const std::exception& e) {
+        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(e, germanUi), germanUi));
+        return result;
+    }
     // The target, followed through links, must be a plain file or nothing yet. The atomic
     // write renames a new file over it, which would put a file in place of a device or pipe
     // (/dev/full, a named pipe) that the path leads to, and the backup copy of such a target
@@ -373,8 +405,7 @@ SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bo
                                      ? FileProblem::IsFolder
                                      : FileProblem::NotRegularFile,
                                  "");
-        sink.ShowMessage(
-            SaveFailedMessage(targetPath, FileProblemText(notAFile, germanUi), germanUi));
+        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(notAFile, germanUi), germanUi));
         return result;
     }
     if (makeBackup && std::filesystem::exists(status)) {
@@ -390,11 +421,15 @@ SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bo
     try {
         bool facesConverted = false;
         const Text bytes = WriteRows(table, facesConverted, sink, germanUi);
+        if (unchangedOnDisk && !unchangedOnDisk()) {
+            sink.ShowMessage(SaveFailedText(targetPath, ChangedMeanwhileText(germanUi), germanUi));
+            return result;
+        }
         files.WriteAllAtomically(targetPath, bytes);
         result.Written = true;
         result.FacesConverted = facesConverted;
     } catch (const std::exception& e) {
-        sink.ShowMessage(SaveFailedMessage(targetPath, FileProblemText(e, germanUi), germanUi));
+        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(e, germanUi), germanUi));
     }
     return result;
 }

@@ -5,6 +5,7 @@
 // and old-style faces lists, which are written as Face elements instead.
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "paramfile/RowTable.h"
@@ -39,8 +40,8 @@ struct BackupLocation {
     std::string Folder;  // the target's folder + "backup" + separator
     std::string File;    // Folder + file name + "_" + time of day without ":" + ".xml"
 };
-// The folder part of targetPath reaches up to and including its last "\", ":" or "/"; the
-// backup folder uses the separator that ends it ("/" or "\"), else the platform's own.
+// The folder part of targetPath reaches up to and including its last "/" (on Windows also its
+// last "\" or ":"); the backup folder uses the separator that ends it, else the platform's own.
 // timeOfDay is the locale's long time text, e.g. "14:05:33".
 BackupLocation BackupLocationFor(const std::string& targetPath, const Text& timeOfDay);
 
@@ -51,6 +52,12 @@ std::string NumberedBackupFile(const BackupLocation& backup, int n);
 // writable, no permission, disk full, name too long, not a regular file) in its own words,
 // any other the system's text.
 Text FileProblemText(const std::exception& error, bool germanUi);
+
+// The message of a save that wrote nothing: the path, the reason and that the file is unchanged.
+Text SaveFailedText(const std::string& path, const Text& reason, bool germanUi);
+
+// Said by a save that was refused because another program changed the file after it was read.
+Text ChangedMeanwhileText(bool germanUi);
 
 struct SaveResult {
     bool Written = false;         // the file now holds the document
@@ -66,8 +73,12 @@ struct SaveResult {
 // reason, and Written is false. A target that is no plain file (a folder, a device, a pipe;
 // also behind a link) is refused the same way before anything is copied or written. Messages
 // and questions are in the interface language (German when germanUi).
+// The whole save holds the file's lock (FileStore::Lock); a lock that another program keeps is
+// told like a write that failed. unchangedOnDisk, when given, is asked right before the file is
+// replaced; false refuses the save with ChangedMeanwhileText, the file untouched.
 SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bool makeBackup,
                         const Text& timeOfDay, FileStore& files, MessageSink& sink,
-                        bool germanUi = true);
+                        bool germanUi = true,
+                        const std::function<bool()>& unchangedOnDisk = nullptr);
 
 }  // namespace kt

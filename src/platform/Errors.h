@@ -36,6 +36,8 @@ enum class FileProblem {
     NameTooLong,     // a name longer than the file system allows
     NotRegularFile,  // a device, a pipe or a socket where a file should be
     IsFolder,        // a folder where a file should be
+    AppendOnly,      // the file only takes appends (chattr +a): it cannot be rewritten
+    Locked,          // another program holds the file's lock and did not let go in time
 };
 
 // A failed file operation whose cause is known; what() is the system's text.

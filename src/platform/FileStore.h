@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/FileLock.h"
+
 namespace kt {
 
 class FileStore {
@@ -24,6 +26,14 @@ class FileStore {
     virtual bool MakeFolder(const std::string& path) = 0;
     // True when a file or folder exists at path.
     virtual bool Exists(const std::string& path) = 0;
+    // The advisory lock of the file at path for one read-modify-write (see FileLock): another
+    // run of the program that asks for it waits until it is released. A store whose files no
+    // other program shares holds nothing. Raises FileError (FileProblem::Locked) when another
+    // program keeps it too long.
+    virtual FileLock Lock(const std::string& path) {
+        (void)path;
+        return FileLock();
+    }
 };
 
 }  // namespace kt

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/LineReader.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -26,64 +26,77 @@ std::optional<std::vector<Text>> LoadLines(const std::string& path) {
     }
     std::string bytes;
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            return std::nullopt;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            return std::nullopt;
-        }
-    } catch (const std::ios_base::failure&) {
+        bytes = ReadFileBytes(path);
+    } catch (const std::exception&) {
         return std::nullopt;
     }
     std::vector<Text> lines;
-    Text line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            if (start < bytes.size()) {
+                lines.emplace_back(bytes, start);
             }
-        } else {
-            line.push_back(c);
+            break;
         }
-    }
-    if (!line.empty()) {
-        lines.push_back(std::move(line));
+        lines.emplace_back(bytes, start, end - start);
+        start =
+            end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
 }
 
-bool SameName(const Text& a, const Text& b) {
-    return LowerAscii(a) == LowerAscii(b);
+// The text without leading and trailing characters of code 32 or below, without a copy.
+std::string_view TrimView(std::string_view t) {
+    std::size_t from = 0;
+    while (from < t.size() && static_cast<unsigned char>(t[from]) <= 32) {
+        ++from;
+    }
+    std::size_t to = t.size();
+    while (to > from && static_cast<unsigned char>(t[to - 1]) <= 32) {
+        --to;
+    }
+    return t.substr(from, to - from);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The section name when the line opens a section.
-std::optional<Text> SectionOf(const Text& line) {
-    const Text t = Trim(line);
-    if (!StartsWith(t, "[")) {
+std::optional<std::string_view> SectionOf(std::string_view line) {
+    const std::string_view t = TrimView(line);
+    if (t.empty() || t.front() != '[') {
         return std::nullopt;
     }
     const std::size_t close = t.find(']');
-    return Trim(t.substr(1, close == Text::npos ? Text::npos : close - 1));
+    return TrimView(
+        t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 struct KeyLine {
-    Text Key;
-    Text Value;
+    std::string_view Key;
+    std::string_view Value;
 };
 
 // Key and value when the line holds "key=value" (comment lines starting with ";" hold none).
-std::optional<KeyLine> KeyOf(const Text& line) {
-    const Text t = Trim(line);
+std::optional<KeyLine> KeyOf(std::string_view line) {
+    const std::string_view t = TrimView(line);
     const std::size_t eq = t.find('=');
-    if (eq == Text::npos || StartsWith(t, ";") || StartsWith(t, "[")) {
+    if (eq == std::string_view::npos || t.front() == ';' || t.front() == '[') {
         return std::nullopt;
     }
-    return KeyLine{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+    return KeyLine{TrimView(t.substr(0, eq)), TrimView(t.substr(eq + 1))};
 }
 
 // A CR or LF written into the file would start a line of its own and could forge keys or
@@ -102,7 +115,7 @@ std::optional<Text> FindValue(const std::vector<Text>& lines, const Text& sectio
     bool inSection = false;
     bool seen = false;
     for (const Text& line : lines) {
-        if (const std::optional<Text> name = SectionOf(line)) {
+        if (const std::optional<std::string_view> name = SectionOf(line)) {
             if (seen) {
                 return std::nullopt;  // only the first matching section counts
             }
@@ -114,7 +127,7 @@ std::optional<Text> FindValue(const std::vector<Text>& lines, const Text& sectio
             continue;
         }
         if (const std::optional<KeyLine> kv = KeyOf(line); kv && SameName(kv->Key, key)) {
-            return kv->Value;
+            return Text(kv->Value);
         }
     }
     return std::nullopt;
@@ -149,40 +162,50 @@ std::optional<int> WholeNumber(const Text& text) {
 // Sets key in the lines: an existing key's line is replaced, a new key goes to the end of its
 // section, a new section is appended.
 void SetKey(std::vector<Text>& lines, const Text& name, const Text& keyName, const Text& value) {
-    const Text keyLine = keyName + "=" + value;
+    Text keyLine = keyName + "=" + value;
     std::optional<std::size_t> sectionLine;
     for (std::size_t i = 0; i < lines.size() && !sectionLine; ++i) {
-        if (const std::optional<Text> s = SectionOf(lines[i]); s && SameName(*s, name)) {
+        if (const std::optional<std::string_view> s = SectionOf(lines[i]);
+            s && SameName(*s, name)) {
             sectionLine = i;
         }
     }
     if (!sectionLine) {
         lines.push_back("[" + name + "]");
-        lines.push_back(keyLine);
-    } else {
-        std::size_t lastFilled = *sectionLine;
-        bool replaced = false;
-        for (std::size_t i = *sectionLine + 1; i < lines.size() && !SectionOf(lines[i]); ++i) {
-            if (const std::optional<KeyLine> kv = KeyOf(lines[i]);
-                kv && SameName(kv->Key, keyName)) {
-                lines[i] = keyLine;
-                replaced = true;
-                break;
-            }
-            if (!Trim(lines[i]).empty()) {
-                lastFilled = i;
-            }
+        lines.push_back(std::move(keyLine));
+        return;
+    }
+    std::size_t lastFilled = *sectionLine;
+    for (std::size_t i = *sectionLine + 1; i < lines.size() && !SectionOf(lines[i]); ++i) {
+        if (const std::optional<KeyLine> kv = KeyOf(lines[i]); kv && SameName(kv->Key, keyName)) {
+            lines[i] = std::move(keyLine);
+            return;
         }
-        if (!replaced) {
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastFilled + 1), keyLine);
+        if (!TrimView(lines[i]).empty()) {
+            lastFilled = i;
         }
     }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastFilled + 1), std::move(keyLine));
+}
+
+bool SameFile(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b) {
+    return a.has_value() == b.has_value() &&
+           (!a || (a->Size == b->Size && a->ModifiedNs == b->ModifiedNs));
 }
 
 }  // namespace
 
+const std::vector<Text>* IniFile::Lines() const {
+    const std::optional<FileIdentity> now = StatIdentity(path_);
+    if (!lines_ || !linesFrom_ || !SameFile(now, linesFrom_)) {
+        lines_ = LoadLines(path_);
+        linesFrom_ = lines_ ? now : std::nullopt;
+    }
+    return lines_ ? &*lines_ : nullptr;
+}
+
 Text IniFile::ReadString(const Text& section, const Text& key, const Text& def) const {
-    const std::optional<std::vector<Text>> lines = LoadLines(path_);
+    const std::vector<Text>* lines = Lines();
     if (!lines) {
         return def;
     }
@@ -190,7 +213,7 @@ Text IniFile::ReadString(const Text& section, const Text& key, const Text& def) 
 }
 
 int IniFile::ReadInteger(const Text& section, const Text& key, int def) const {
-    const std::optional<std::vector<Text>> lines = LoadLines(path_);
+    const std::vector<Text>* lines = Lines();
     if (!lines) {
         return def;
     }
@@ -211,22 +234,35 @@ void IniFile::WriteString(const Text& section, const Text& key, const Text& valu
 
 void IniFile::WriteStrings(const Text& section,
                            const std::vector<std::pair<Text, Text>>& keysAndValues) {
-    const Text cannotWrite = "In " + path_ + " kann nicht geschrieben werden";
+    const auto fail = [this] {
+        if (failureTold_) {
+            return;  // told once already: the same file, the same failure
+        }
+        failureTold_ = true;
+        throw InOutError(germanUi_ ? "In " + path_ + " kann nicht geschrieben werden"
+                                   : "Cannot write to " + path_);
+    };
     std::error_code ec;
     std::vector<Text> lines;
     if (std::filesystem::exists(path_, ec)) {
         // Writing without the old lines would lose every other setting.
-        std::optional<std::vector<Text>> old = LoadLines(path_);
+        const std::vector<Text>* old = Lines();
         if (!old) {
-            throw InOutError(cannotWrite);
+            fail();
+            return;
         }
-        lines = std::move(*old);
+        lines = *old;
     }
     for (const auto& [key, value] : keysAndValues) {
         SetKey(lines, SingleLine(section), SingleLine(key), SingleLine(value));
     }
 
+    std::size_t size = 0;
+    for (const Text& line : lines) {
+        size += line.size() + 2;
+    }
     std::string bytes;
+    bytes.reserve(size);
     for (const Text& line : lines) {
         bytes += line;
         bytes += "\r\n";
@@ -234,8 +270,12 @@ void IniFile::WriteStrings(const Text& section,
     try {
         files_.WriteAllAtomically(path_, bytes);
     } catch (const std::exception&) {
-        throw InOutError(cannotWrite);
+        fail();
+        return;
     }
+    failureTold_ = false;
+    lines_ = std::move(lines);
+    linesFrom_ = StatIdentity(path_);
 }
 
 void IniFile::WriteInteger(const Text& section, const Text& key, int value) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/Errors.h"
 
@@ -25,16 +27,20 @@ std::vector<Text> SplitTextLines(std::string_view bytes) {
             end = bytes.size();
         }
         const std::string_view part = bytes.substr(start, end - start);
+        // The pieces between the CRs, copied at once (a CR LF file has one CR per line).
         Text line;
-        if (part.find('\r') == std::string_view::npos) {
+        std::size_t cr = part.find('\r');
+        if (cr == std::string_view::npos) {
             line.assign(part);
         } else {
-            line.reserve(part.size());
-            for (char c : part) {
-                if (c != '\r') {
-                    line.push_back(c);
-                }
+            line.reserve(part.size() - 1);
+            std::size_t from = 0;
+            while (cr != std::string_view::npos) {
+                line.append(part.substr(from, cr - from));
+                from = cr + 1;
+                cr = part.find('\r', from);
             }
+            line.append(part.substr(from));
         }
         if (!lastLine || !line.empty()) {
             lines.push_back(std::move(line));
@@ -46,9 +52,8 @@ std::vector<Text> SplitTextLines(std::string_view bytes) {
 
 namespace {
 
-// Opens a plain file for reading; InOutError for a folder, anything that is no plain file, and a
-// file that cannot be opened.
-std::ifstream OpenPlainFile(const std::string& path) {
+// InOutError for a folder and anything that is no plain file.
+void CheckPlainFile(const std::string& path) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (std::filesystem::is_directory(status)) {
@@ -59,16 +64,30 @@ std::ifstream OpenPlainFile(const std::string& path) {
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         throw InOutError("Datei kann nicht gelesen werden (keine gew\xF6hnliche Datei): " + path);
     }
+}
+
+[[noreturn]] void ThrowNotOpened(const std::string& path, int err) {
+    throw InOutError(
+        "Datei kann nicht ge\xF6"
+        "ffnet werden: " +
+        path + (err != 0 ? " (" + std::string(std::strerror(err)) + ")" : ""));
+}
+
+// Opens a plain file for reading; InOutError for a folder, anything that is no plain file, and a
+// file that cannot be opened.
+std::ifstream OpenPlainFile(const std::string& path) {
+    CheckPlainFile(path);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        const int err = errno;
-        throw InOutError(
-            "Datei kann nicht ge\xF6"
-            "ffnet werden: " +
-            path + (err != 0 ? " (" + std::string(std::strerror(err)) + ")" : ""));
+        ThrowNotOpened(path, errno);
     }
     return in;
 }
+
+// A C file, closed when it goes.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 }  // namespace
 
@@ -77,14 +96,28 @@ void CheckReadableFile(const std::string& path) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in = OpenPlainFile(path);
+    // Read through a C file straight into the text: a stream costs more to set up than a
+    // model file costs to read, and the check reads thousands of them.
+    CheckPlainFile(path);
+    errno = 0;
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        ThrowNotOpened(path, errno);
+    }
     std::string bytes;
-    char block[65536];
-    do {
-        in.read(block, sizeof block);
-        bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    } while (in);
-    if (in.bad()) {
+    std::size_t size = 0;
+    std::size_t room = 16384;
+    for (;;) {
+        bytes.resize(size + room);
+        const std::size_t got = std::fread(bytes.data() + size, 1, room, file.get());
+        size += got;
+        if (got < room) {
+            break;
+        }
+        room = std::min<std::size_t>(2 * room, 1 << 24);
+    }
+    bytes.resize(size);
+    if (std::ferror(file.get()) != 0) {
         throw InOutError("Lesefehler in " + path);
     }
     return bytes;

@@ -5,17 +5,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/Ttunit.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #endif
 #endif
@@ -23,6 +27,40 @@
 namespace kt {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPreviousSuffix = ".~previous";
+constexpr std::size_t kRandomDigits = 8;
+
+// "." + name + suffix, the name cut so that the whole fits nameLimit.
+std::string HiddenName(const std::string& name, const std::string& suffix, std::size_t nameLimit) {
+    const std::size_t fixed = 1 + suffix.size();
+    const std::size_t keep = nameLimit > fixed ? std::min(name.size(), nameLimit - fixed) : 0;
+    return "." + name.substr(0, keep) + suffix;
+}
+
+// The name part of a temporary file's name (".NAME.~xxxxxxxx"), none for any other name.
+std::optional<std::string> TemporaryStem(const std::string& entry) {
+    const std::size_t fixed = 1 + 2 + kRandomDigits;
+    if (entry.size() <= fixed || entry.front() != '.' ||
+        entry.compare(entry.size() - kRandomDigits - 2, 2, ".~") != 0) {
+        return std::nullopt;
+    }
+    for (std::size_t i = entry.size() - kRandomDigits; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return std::nullopt;
+        }
+    }
+    return entry.substr(1, entry.size() - fixed);
+}
+
+// When this process began, as the file clock tells it: a temporary file last written before
+// then belongs to no running write of this process.
+const fs::file_time_type kProcessStart = fs::file_time_type::clock::now();
+
+}  // namespace
 
 std::string TemporaryName(const std::string& name, std::size_t nameLimit) {
     static unsigned counter = 0;
@@ -34,9 +72,31 @@ std::string TemporaryName(const std::string& name, std::size_t nameLimit) {
     }
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".~%08x", r);
-    const std::size_t fixed = 1 + std::strlen(suffix);
-    const std::size_t keep = nameLimit > fixed ? std::min(name.size(), nameLimit - fixed) : 0;
-    return "." + name.substr(0, keep) + suffix;
+    return HiddenName(name, suffix, nameLimit);
+}
+
+void RemoveStaleTemporaries(const std::string& folder, const std::string& stem,
+                            std::size_t nameLimit, bool stemIsPrefix) {
+    std::error_code ec;
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+    if (ec) {
+        return;
+    }
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        const std::optional<std::string> of = TemporaryStem(name);
+        // A name cut to the limit still counts when what is left of it matches.
+        const bool ours = of && ((stemIsPrefix ? StartsWith(*of, stem) : *of == stem) ||
+                                 (name.size() >= nameLimit && StartsWith(stem, *of)));
+        std::error_code e;
+        if (!ours || !entry.is_regular_file(e) || entry.is_symlink(e)) {
+            continue;
+        }
+        const fs::file_time_type written = entry.last_write_time(e);
+        if (!e && written < kProcessStart) {
+            fs::remove(entry.path(), e);
+        }
+    }
 }
 
 std::string LinkTarget(const std::string& path) {
@@ -52,6 +112,10 @@ std::string LinkTarget(const std::string& path) {
         p = next.is_absolute() ? next : p.parent_path() / next;
     }
     return p.string();
+}
+
+FileLock StdFileStore::Lock(const std::string& path) {
+    return FileLock::Take(path, lockWait_);
 }
 
 bool StdFileStore::Exists(const std::string& path) {
@@ -184,6 +248,26 @@ std::string TemporaryBeside(const std::string& file) {
     return folder + TemporaryName(NameOf(file), NameLimit(folder));
 }
 
+// Where a write in place keeps the old content until it is complete (file: links followed).
+std::string PreviousCopyOf(const std::string& file) {
+    const std::string folder = FolderOf(file);
+    return folder + HiddenName(NameOf(file), kPreviousSuffix, NameLimit(folder));
+}
+
+// True when the file at path only takes appends (chattr +a): it can neither be rewritten in
+// place nor replaced, whatever its mode says.
+bool AppendOnly(const std::string& path) {
+#if defined(__linux__) && defined(FS_IOC_GETFLAGS)
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    int flags = 0;
+    return file.Valid() && ::ioctl(file.Get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & FS_APPEND_FL) != 0;
+#else
+    (void)path;
+    return false;
+#endif
+}
+
 // The rename into the folder reaches the disk as well, not only the file's bytes.
 void SyncFolder(const std::string& folder) {
     const Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC));
@@ -300,8 +384,11 @@ bool TakeIdentity(const std::string& target, const struct stat& old, int fd) {
 }
 
 // Writes bytes into the file itself, so that it stays the file that every link and its owner
-// know. A copy of the old content is made beside it and read back first; should the write
-// fail part-way, the old content is put back from it.
+// know. The old content is first written to a new file, read back, and only then given the name
+// of the previous copy, so that a file of that name always holds the whole old content. It stays
+// until the new content is complete and on the disk: a write that is cut short (the program
+// killed, the machine off) leaves it behind, and the next open finds it. Should the write fail
+// part-way, the old content is put back from memory.
 void WriteInPlace(const std::string& target, const std::string& bytes) {
     const Descriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC));
     if (!file.Valid()) {
@@ -309,24 +396,37 @@ void WriteInPlace(const std::string& target, const std::string& bytes) {
         throw FileError(err == EACCES || err == EPERM ? FileProblem::NotWritable : ProblemOf(err),
                         std::strerror(err));
     }
+    const std::string previous = PreviousCopyOf(target);
+    struct stat st {};
+    if (::lstat(previous.c_str(), &st) == 0) {
+        throw FileError(FileProblem::Other, "an earlier save was interrupted; its copy " +
+                                                previous + " is still there");
+    }
     std::string old;
     if (const int err = ReadFromStart(file.Get(), old)) {
         Fail(err);
     }
-    const std::string copy = TemporaryBeside(target);
-    if (const int err = WriteVerifiedCopy(copy, old, 0600)) {
+    const std::string temp = TemporaryBeside(target);
+    if (const int err = WriteVerifiedCopy(temp, old, 0600)) {
         Fail(err);
     }
+    if (::rename(temp.c_str(), previous.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        Fail(err);
+    }
+    SyncFolder(FolderOf(target));
     if (const int err = Overwrite(file.Get(), bytes)) {
         if (Overwrite(file.Get(), old) != 0) {
             // The old content could not be put back: the copy is all that holds it now.
             throw FileError(ProblemOf(err), std::string(std::strerror(err)) +
-                                                "; the previous content is kept in " + copy);
+                                                "; the previous content is kept in " + previous);
         }
-        ::unlink(copy.c_str());
+        ::unlink(previous.c_str());
         Fail(err);
     }
-    ::unlink(copy.c_str());
+    ::unlink(previous.c_str());
+    SyncFolder(FolderOf(target));
 }
 
 }  // namespace
@@ -352,6 +452,11 @@ void StdFileStore::WriteAllAtomically(const std::string& path, const std::string
                 err == ENAMETOOLONG ? FileProblem::NameTooLong : FileProblem::NotWritable,
                 std::strerror(err));
         }
+        if (AppendOnly(target)) {
+            throw FileError(FileProblem::AppendOnly, std::strerror(EPERM));
+        }
+        RemoveStaleTemporaries(FolderOf(target), NameOf(target), NameLimit(FolderOf(target)),
+                               false);
         if (old.st_nlink > 1) {
             WriteInPlace(target, bytes);  // a new file would part this name from the others
             return;
@@ -387,6 +492,10 @@ void StdFileStore::WriteAllAtomically(const std::string& path, const std::string
     SyncFolder(FolderOf(target));
 }
 
+// The copy is written under a temporary name and takes its own only once it is complete and on
+// the disk, so that a backup's name never holds a partial copy. The name is taken as a hard link
+// (which fails when it exists); where the file system has no hard links, by a rename after a
+// look that it is free.
 bool StdFileStore::CopyNoOverwrite(const std::string& from, const std::string& to) {
     const Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.Valid()) {
@@ -403,14 +512,88 @@ bool StdFileStore::CopyNoOverwrite(const std::string& from, const std::string& t
     if (const int err = ReadFromStart(in.Get(), bytes)) {
         Fail(err);
     }
-    const int err = WriteVerifiedCopy(to, bytes, st.st_mode & 0777);
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0) {
+        return false;
+    }
+    const std::string folder = FolderOf(to);
+    RemoveStaleTemporaries(folder, NameOf(from) + "_", NameLimit(folder), true);
+    const std::string temp = TemporaryBeside(to);
+    if (const int err = WriteVerifiedCopy(temp, bytes, st.st_mode & 0777)) {
+        Fail(err);
+    }
+    int err = ::link(temp.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (err != 0 && err != EEXIST) {
+        err = ::lstat(to.c_str(), &taken) == 0          ? EEXIST
+              : ::rename(temp.c_str(), to.c_str()) == 0 ? 0
+                                                        : errno;
+    }
+    ::unlink(temp.c_str());
     if (err == EEXIST) {
         return false;
     }
     if (err != 0) {
         Fail(err);
     }
+    SyncFolder(folder);
     return true;
+}
+
+std::optional<std::string> InterruptedSaveCopy(const std::string& path) {
+    const std::string previous = PreviousCopyOf(LinkTarget(path));
+    struct stat st {};
+    if (::lstat(previous.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return previous;
+}
+
+bool InterruptedSaveChangedNothing(const std::string& path) {
+    const std::optional<std::string> copy = InterruptedSaveCopy(path);
+    if (!copy) {
+        return true;
+    }
+    const Descriptor file(::open(LinkTarget(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const Descriptor kept(::open(copy->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    std::string now;
+    std::string before;
+    return file.Valid() && kept.Valid() && ReadFromStart(file.Get(), now) == 0 &&
+           ReadFromStart(kept.Get(), before) == 0 && now == before;
+}
+
+void PutBackInterruptedSave(const std::string& path) {
+    const std::optional<std::string> copy = InterruptedSaveCopy(path);
+    if (!copy) {
+        return;
+    }
+    const std::string target = LinkTarget(path);
+    std::string before;
+    {
+        const Descriptor kept(::open(copy->c_str(), O_RDONLY | O_CLOEXEC));
+        if (!kept.Valid()) {
+            Fail(errno);
+        }
+        if (const int err = ReadFromStart(kept.Get(), before)) {
+            Fail(err);
+        }
+    }
+    // Into the file itself, as the interrupted write went: its links and owner stay. Cut short
+    // again, the copy is still there to be put back.
+    const Descriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+    if (!file.Valid()) {
+        Fail(errno);
+    }
+    if (const int err = Overwrite(file.Get(), before)) {
+        Fail(err);
+    }
+    ::unlink(copy->c_str());
+    SyncFolder(FolderOf(target));
+}
+
+void DropInterruptedSave(const std::string& path) {
+    if (const std::optional<std::string> copy = InterruptedSaveCopy(path)) {
+        ::unlink(copy->c_str());
+    }
 }
 
 bool StdFileStore::MakeFolder(const std::string& path) {
@@ -444,6 +627,7 @@ void StdFileStore::WriteAllAtomically(const std::string& path, const std::string
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         throw FileError(FileProblem::NotRegularFile, "not a regular file");
     }
+    RemoveStaleTemporaries(target.parent_path().string(), target.filename().string(), 255, false);
     const fs::path temp = target.parent_path() / TemporaryName(target.filename().string(), 255);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -475,6 +659,19 @@ bool StdFileStore::CopyNoOverwrite(const std::string& from, const std::string& t
     }
     return true;
 }
+
+// Windows replaces the file by a rename and never writes one in place: no copy is left behind.
+std::optional<std::string> InterruptedSaveCopy(const std::string&) {
+    return std::nullopt;
+}
+
+bool InterruptedSaveChangedNothing(const std::string&) {
+    return true;
+}
+
+void PutBackInterruptedSave(const std::string&) {}
+
+void DropInterruptedSave(const std::string&) {}
 
 bool StdFileStore::MakeFolder(const std::string& path) {
     std::error_code ec;

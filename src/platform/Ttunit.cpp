@@ -151,27 +151,6 @@ Text Copy(std::string_view s, std::size_t start1, std::size_t count) {
     return Text(s.substr(start1 - 1, count));
 }
 
-bool Contains(std::string_view hay, std::string_view needle) {
-    return !needle.empty() && hay.find(needle) != std::string_view::npos;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 Text DecimalText(long long n) {
     return std::to_string(n);
 }

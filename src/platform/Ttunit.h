@@ -46,10 +46,25 @@ Text LowerAscii(std::string_view s);
 Text UpperAscii(std::string_view s);
 Text Trim(std::string_view s);
 Text Copy(std::string_view s, std::size_t start1, std::size_t count);
-bool Contains(std::string_view hay, std::string_view needle);
-bool StartsWith(std::string_view s, std::string_view prefix);
+inline bool Contains(std::string_view hay, std::string_view needle) {
+    return !needle.empty() && hay.find(needle) != std::string_view::npos;
+}
+inline bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 // LowerAscii(a) == LowerAscii(b), without building either text.
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 Text DecimalText(long long n);
 
 }  // namespace kt

@@ -141,11 +141,28 @@ Text InnerValue(const Text& source) {
 
 int FormatFieldCount(const Text& hint) {
     int count = 1;
-    while (!FieldOf(hint, ",", static_cast<std::uint16_t>(count + 1)).empty()) {
+    if (hint.size() > kMaxWord) {
+        // Positions past 16 bits: FieldOf decides, and raises where it must.
+        while (!FieldOf(hint, ",", static_cast<std::uint16_t>(count + 1)).empty()) {
+            if (count == kMaxFieldCount) {
+                throw OverflowError();
+            }
+            ++count;
+        }
+        return count;
+    }
+    // Field n (from 2) is the text between the (n-1)-th comma and the next one or the end; the
+    // count ends before the first empty or missing field. One walk over the hint.
+    for (std::size_t comma = hint.find(','); comma != Text::npos;) {
+        const std::size_t next = hint.find(',', comma + 1);
+        if ((next == Text::npos ? hint.size() : next) == comma + 1) {
+            break;
+        }
         if (count == kMaxFieldCount) {
             throw OverflowError();
         }
         ++count;
+        comma = next;
     }
     return count;
 }

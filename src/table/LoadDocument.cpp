@@ -12,7 +12,12 @@
 namespace kt {
 
 OpenPathParts SplitOpenPath(const Text& path) {
+#ifdef _WIN32
     const std::size_t cut = Contains(path, "/") ? path.rfind('/') : path.find_last_of("\\:");
+#else
+    // Only "/" separates folders here: "\\" and ":" belong to the name.
+    const std::size_t cut = path.rfind('/');
+#endif
     if (cut == Text::npos) {
         return {path, Text()};
     }
@@ -63,6 +68,28 @@ void CheckParameterBytes(std::string_view bytes, bool germanUi) {
                      : "The file holds more text after a character 26 (Ctrl+Z) in line " + line +
                            " and is not opened: saving it would lose everything after that "
                            "character.");
+    }
+    // A CR that neither ends a line (CR LF) nor stands before one would join the text around it
+    // into one line: the line ends of an old Mac file, or a line break of its own in a value.
+    // (Only up to a final byte 26: the reader reads no further.)
+    const std::string_view read = bytes.substr(0, eof);
+    for (std::size_t cr = read.find('\r'); cr != std::string_view::npos;
+         cr = read.find('\r', cr + 1)) {
+        const std::size_t next = read.find_first_not_of('\r', cr);
+        if (next == std::string_view::npos || read[next] == '\n') {
+            continue;
+        }
+        const Text line = std::to_string(std::count(read.begin(), read.begin() + cr, '\n') + 1);
+        throw InOutError(
+            germanUi ? "Die Datei enth\xE4lt in Zeile " + line +
+                           " ein CR, das Text trennt, ohne dass ein LF folgt (Zeilenenden eines "
+                           "alten Mac), und wird nicht ge\xF6"
+                           "ffnet: der Editor l\xE4se die Zeilen als eine. Zuerst die "
+                           "Zeilenenden umwandeln (etwa mit mac2unix)."
+                     : "The file holds a CR in line " + line +
+                           " that separates text without an LF after it (old Mac line ends) and "
+                           "is not opened: the editor would read the lines as one. Convert the "
+                           "line ends first (for example with mac2unix).");
     }
 }
 

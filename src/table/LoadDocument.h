@@ -19,8 +19,8 @@ struct LoadedDocument {
 
 // File name and folder of an open path; the folder ends in its separator, and folder and name
 // together are the path. A path that holds "/" ends its folder at the last "/": "\" and ":"
-// are characters of names there (a Linux path, a path from a file dialog). Any other path ends
-// its folder at the last "\" or ":".
+// are characters of names there (a Linux path, a path from a file dialog). On Windows any other
+// path ends its folder at the last "\" or ":"; elsewhere only "/" separates folders.
 struct OpenPathParts {
     Text FileName;
     Text FolderPath;
@@ -30,7 +30,9 @@ OpenPathParts SplitOpenPath(const Text& path);
 // Refuses file bytes that the reader would damage when the file is saved again: UTF-16 text (a
 // byte-order mark FF FE or FE FF, or NUL in nearly every second byte), which would be written
 // back undecodable, and text after a byte 26, which ends the file for the reader and would be
-// lost. A byte 26 followed only by line ends and further bytes 26 is accepted. Raises
+// lost. A byte 26 followed only by line ends and further bytes 26 is accepted. A CR followed
+// by text rather than by an LF (the line ends of an old Mac file) is refused as well: the reader
+// drops it and would join the lines around it; CRs before a line end are harmless. Raises
 // InOutError with the reason in the interface language (German when germanUi).
 void CheckParameterBytes(std::string_view bytes, bool germanUi);
 

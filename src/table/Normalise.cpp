@@ -1,9 +1,13 @@
 #include "table/Normalise.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/NameNumbers.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -17,7 +21,8 @@ bool InFaceBlock(const Text& caption) {
     return Contains(",face,/face,area,position,normal,cw,", "," + LowerAscii(caption) + ",");
 }
 
-const char* const kColourRunKeys[] = {"<colorshape>", "<color>", "<textureshape>", "<texture>"};
+// The colour and texture run, in the order NormaliseOrder gathers it.
+const char* const kColourRunNames[] = {"colorshape", "color", "textureshape", "texture"};
 
 // "<" + lower-case caption + ">" equals the lower-case key; neither text is built.
 bool KeyNamesCaption(std::string_view key, std::string_view caption) {
@@ -38,68 +43,226 @@ Text SuccessorKey(const Catalogue& catalogue, std::size_t i) {
     return FieldOf(catalogue.DescriptionTable[i + 1], ">", 1) + ">";
 }
 
-// NextDocumentedElement for every row of one pass: the catalogue is read once into a map from
-// each entry's lower-case key (its text up to the first ">") to the first slot with that key.
-// For a name without ">" that is the entry whose first length + 2 characters are the name's
-// key; a name with ">" could match across the first ">" of an entry, so the scan decides.
-class DocumentedOrder {
+// Pos("<" + name + ">", GroupStarts) for every row of InsertGroupHeaders, with the records
+// searched once: a name without "<" and ">" is found at a "<" whose next "<" or ">" is a ">",
+// and the text between the two is the name. Other names, and records too long for 16-bit
+// positions (where Pos raises), are searched for as before.
+class GroupStartIndex {
   public:
-    explicit DocumentedOrder(const Catalogue& catalogue) : catalogue_(catalogue) {
-        for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
-            const Text& entry = catalogue.DescriptionTable[i];
-            const std::size_t gt = entry.find('>');
-            if (gt != Text::npos) {
-                firstSlot_.try_emplace(LowerAscii(std::string_view(entry).substr(0, gt + 1)), i);
+    explicit GroupStartIndex(const Text& groupStarts) : groupStarts_(groupStarts) {
+        if (groupStarts.size() > kMaxWord) {
+            return;
+        }
+        indexed_ = true;
+        const std::string_view records = groupStarts;
+        for (std::size_t j = records.find('<'); j != std::string_view::npos;
+             j = records.find('<', j + 1)) {
+            std::size_t k = j + 1;
+            while (k < records.size() && records[k] != '<' && records[k] != '>') {
+                ++k;
+            }
+            if (k < records.size() && records[k] == '>') {
+                first_.try_emplace(records.substr(j + 1, k - j - 1),
+                                   static_cast<std::uint16_t>(j + 1));
             }
         }
     }
-    Text Next(const Text& name) const {
-        if (name.find('>') != Text::npos) {
-            return NextDocumentedElement(catalogue_, name);
+    std::uint16_t PosOf(const Text& lowerName) const {
+        if (!indexed_ || std::any_of(lowerName.begin(), lowerName.end(),
+                                     [](char c) { return c == '<' || c == '>'; })) {
+            return Pos("<" + lowerName + ">", groupStarts_);
         }
-        const auto it = firstSlot_.find("<" + LowerAscii(name) + ">");
-        return it == firstSlot_.end() ? Text() : SuccessorKey(catalogue_, it->second);
+        const auto it = first_.find(lowerName);
+        return it == first_.end() ? 0 : it->second;
     }
 
   private:
-    const Catalogue& catalogue_;
-    std::unordered_map<Text, std::size_t> firstSlot_;
+    const Text& groupStarts_;
+    bool indexed_ = false;
+    std::unordered_map<std::string_view, std::uint16_t> first_;
 };
 
-// FindRowFrom(key, kFirstMovableRow) for the walk of NormaliseOrder, which only wants that row
-// when it stands below the row after the current one. The walk never moves a row at or above
-// the current row and only reorders the rows from kFirstMovableRow on, so the names of the rows
-// passed and of all rows, counted once, tell where the first row of a name is; only when it
-// stands below is it sought, from the current row down to it, a walk no longer than the move
-// that follows. This keeps the pass from walking the table from row 4 for every row.
-class SuccessorRows {
+// One NormaliseOrder pass. A move of the rule shifts every row between the two places; the pass
+// keeps the order as a list of row positions and shifts those instead, and puts the rows and
+// their sources in their final places once at the end. Rows are told apart by the numbers of
+// their lower-case captions, and each name's first catalogue slot is found once.
+//
+// Where the rule looks for the first row of the successor's name from row 4 on, it only wants
+// that row when it stands below the row after the current one. The walk never moves a row at or
+// above the current row and only reorders the rows from kFirstMovableRow on, so the names of the
+// rows passed and of all rows tell where the first row of a name is; only when it stands below
+// is it sought, from the current row down to it, a walk no longer than the move that follows.
+class OrderPass {
   public:
-    explicit SuccessorRows(const RowTable& table) : table_(table) {
-        for (std::size_t p = kFirstMovableRow; p < table.Count(); ++p) {
-            ++all_[LowerAscii(table.At(p).Caption)];
+    OrderPass(RowTable& table, const Catalogue& catalogue)
+        : table_(table), catalogue_(catalogue), count_(table.Count()), numbers_(count_ + 4) {
+        names_.reserve(count_);
+        order_.reserve(count_);
+        for (std::size_t i = 0; i < count_; ++i) {
+            names_.push_back(numbers_.Number(table.At(i).Caption));
+            order_.push_back(i);
+        }
+        at_ = names_;
+        for (std::size_t k = 0; k < std::size(kColourRunNames); ++k) {
+            colourRun_[k] = numbers_.Number(kColourRunNames[k]);
+        }
+        present_.assign(numbers_.Count(), false);
+        passed_.assign(numbers_.Count(), false);
+        for (std::size_t p = kFirstMovableRow; p < count_; ++p) {
+            present_[static_cast<std::size_t>(names_[p])] = true;
+        }
+        // The first slot of each name, as NextDocumentedElement finds it: the entry whose text
+        // up to its first ">" is "<" + name + ">".
+        firstSlot_.assign(numbers_.Count(), -1);
+        for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
+            const std::string_view entry = catalogue.DescriptionTable[i];
+            const std::size_t gt = entry.find('>');
+            if (gt == std::string_view::npos || entry.front() != '<') {
+                continue;
+            }
+            const int name = numbers_.Find(entry.substr(1, gt - 1));
+            if (name >= 0 && firstSlot_[static_cast<std::size_t>(name)] < 0) {
+                firstSlot_[static_cast<std::size_t>(name)] = static_cast<int>(i);
+            }
         }
     }
-    // FindRowFrom(key, kFirstMovableRow) when that row stands below index + 1, else 0.
-    std::size_t FindBelow(const Text& key, std::size_t index) {
-        for (; passedTo_ < index; ++passedTo_) {
-            ++passed_[LowerAscii(table_.At(passedTo_ + 1).Caption)];
+
+    void Run(bool& orderChanged) {
+        std::size_t index = kFirstMovableRow;
+        while (index < count_) {
+            const std::string_view lower = numbers_.Name(names_[order_[index]]);
+            int name = names_[order_[index]];
+            if (lower == "face") {
+                // A face block keeps its own order; the first row after it is treated instead.
+                ++index;
+                while (index < count_ && InFaceBlock(table_.At(order_[index]).Caption)) {
+                    ++index;
+                }
+                if (index >= count_) {
+                    return;
+                }
+                name = names_[order_[index]];
+            } else if (lower == "colorshape" || lower == "textureshape") {
+                for (const int key : colourRun_) {
+                    std::size_t f = 0;
+                    do {
+                        f = FindFrom(key, index + 1);
+                        if (f == index + 1) {
+                            ++index;
+                        } else if (f > index + 1) {
+                            Move(f, index, orderChanged);
+                            ++index;
+                        }
+                    } while (f != 0);
+                }
+                name = colourRun_[3];
+            }
+            // Only the first row of the successor's name is pulled, and only from below; when
+            // that row is the current one (the documentation lists the element after itself),
+            // pulling it would only push the current row down, so it stays.
+            const int next = Next(name);
+            const std::size_t f = FindBelow(next, index);
+            if (f > index + 1) {
+                Move(f, index, orderChanged);
+            }
+            ++index;
         }
+    }
+
+    // The rows in the order the pass has reached.
+    void Finish() {
+        if (moved_) {
+            table_.Rearrange(order_);
+        }
+    }
+
+  private:
+    // The number of the name that the catalogue lists after name; -1 when none, or when no row
+    // has that name.
+    int Next(int name) const {
+        const std::string_view text = numbers_.Name(name);
+        if (text.find('>') != std::string_view::npos) {
+            return KeyNumber(NextDocumentedElement(catalogue_, Text(text)));
+        }
+        const int slot = firstSlot_[static_cast<std::size_t>(name)];
+        if (slot < 0) {
+            return -1;
+        }
+        const auto i = static_cast<std::size_t>(slot);
+        if (i + 1 >= catalogue_.DescriptionCount || i + 1 >= catalogue_.DescriptionTable.size()) {
+            return -1;
+        }
+        const std::string_view entry = catalogue_.DescriptionTable[i + 1];
+        if (entry.size() > kMaxWord) {
+            return KeyNumber(SuccessorKey(catalogue_, i));  // raises where the key would
+        }
+        const std::string_view head = entry.substr(0, entry.find('>'));
+        return head.empty() || head.front() != '<' ? -1 : numbers_.Find(head.substr(1));
+    }
+
+    // The number of the name in a key "<name>"; -1 for a key that names no row.
+    int KeyNumber(std::string_view key) const {
         if (key.size() < 2 || key.front() != '<' || key.back() != '>') {
-            return 0;  // matches no caption
+            return -1;
         }
-        const Text name = LowerAscii(std::string_view(key).substr(1, key.size() - 2));
-        if (all_.count(name) == 0 || passed_.count(name) != 0) {
+        return numbers_.Find(key.substr(1, key.size() - 2));
+    }
+
+    // The first position at or after start that holds a row of the name; 0 when none.
+    std::size_t FindFrom(int name, std::size_t start) const {
+        if (start >= count_) {
+            return 0;
+        }
+        const auto found =
+            std::find(at_.begin() + static_cast<std::ptrdiff_t>(start), at_.end(), name);
+        return found == at_.end() ? 0 : static_cast<std::size_t>(found - at_.begin());
+    }
+
+    // The first position of the name from row 4 on when it stands below index + 1, else 0.
+    std::size_t FindBelow(int name, std::size_t index) {
+        for (; passedTo_ < index; ++passedTo_) {
+            passed_[static_cast<std::size_t>(at_[passedTo_ + 1])] = true;
+        }
+        if (name < 0 || !present_[static_cast<std::size_t>(name)] ||
+            passed_[static_cast<std::size_t>(name)]) {
             return 0;  // no such row, or the first one stands at or above the current row
         }
-        const std::size_t f = FindRowFrom(table_, key, index + 1);
+        const std::size_t f = FindFrom(name, index + 1);
         return f > index + 1 ? f : 0;
     }
 
-  private:
-    const RowTable& table_;
-    std::unordered_map<Text, int> all_;     // rows from kFirstMovableRow on
-    std::unordered_map<Text, int> passed_;  // rows from kFirstMovableRow to passedTo_
+    // MoveRowAfter(from, after) for a row below after + 1.
+    void Move(std::size_t from, std::size_t after, bool& orderChanged) {
+        const std::size_t row = order_[from];
+        const int name = at_[from];
+        const auto a = static_cast<std::ptrdiff_t>(after) + 1;
+        const auto f = static_cast<std::ptrdiff_t>(from);
+        std::move_backward(order_.begin() + a, order_.begin() + f, order_.begin() + f + 1);
+        std::move_backward(at_.begin() + a, at_.begin() + f, at_.begin() + f + 1);
+        order_[after + 1] = row;
+        at_[after + 1] = name;
+        moved_ = true;
+        orderChanged = true;
+        // Taken out and inserted again: a new id, the value entries become the value and "pos".
+        table_.RenewId(row);
+        Row& moved = table_.At(row);
+        moved.SubItems.resize(2);
+        moved.SubItems[1] = "pos";
+    }
+
+    RowTable& table_;
+    const Catalogue& catalogue_;
+    const std::size_t count_;
+    NameNumbers numbers_;
+    std::vector<int> names_;          // the number of each row's caption, by its first position
+    std::vector<std::size_t> order_;  // the row at each position
+    std::vector<int> at_;             // the number of the caption at each position
+    int colourRun_[4] = {};
+    std::vector<bool> present_;   // a row of the name stands at kFirstMovableRow or below
+    std::vector<bool> passed_;    // a row of the name stands from kFirstMovableRow to passedTo_
+    std::vector<int> firstSlot_;  // the name's first catalogue slot
     std::size_t passedTo_ = kFirstMovableRow - 1;
+    bool moved_ = false;
 };
 
 }  // namespace
@@ -144,66 +307,35 @@ void MoveRowAfter(RowTable& table, std::size_t from, std::size_t after, bool& or
 }
 
 void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChanged,
-                    MessageSink& sink) {
+                    MessageSink& /*sink*/) {
     if (table.Count() <= kFirstMovableRow) {
         return;
     }
-    const DocumentedOrder documented(catalogue);
-    SuccessorRows successors(table);
-    std::size_t index = kFirstMovableRow;
-    while (index < table.Count()) {
-        Text name = table.At(index).Caption;
-        const Text lower = LowerAscii(name);
-        if (lower == "face") {
-            // A face block keeps its own order; the first row after it is treated instead.
-            ++index;
-            while (index < table.Count() && InFaceBlock(table.At(index).Caption)) {
-                ++index;
-            }
-            if (index >= table.Count()) {
-                return;
-            }
-            name = LowerAscii(table.At(index).Caption);
-        } else if (lower == "colorshape" || lower == "textureshape") {
-            for (const char* key : kColourRunKeys) {
-                std::size_t f = 0;
-                do {
-                    f = FindRowFrom(table, key, index + 1);
-                    if (f == index + 1) {
-                        ++index;
-                    } else if (f > index + 1) {
-                        MoveRowAfter(table, f, index, orderChanged, sink);
-                        ++index;
-                    }
-                } while (f != 0);
-            }
-            name = "texture";
-        }
-        // Only the first row of the successor's name is pulled, and only from below; when that
-        // row is the current one (the documentation lists the element after itself), pulling it
-        // would only push the current row down, so it stays.
-        const Text next = documented.Next(name);
-        const std::size_t f = successors.FindBelow(next, index);
-        if (f > index + 1) {
-            MoveRowAfter(table, f, index, orderChanged, sink);
-        }
-        ++index;
+    OrderPass pass(table, catalogue);
+    try {
+        pass.Run(orderChanged);
+    } catch (...) {
+        pass.Finish();  // the rows moved so far stay moved, as they would have row by row
+        throw;
     }
+    pass.Finish();
 }
 
 void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink& sink) {
     if (table.Count() < 2) {
         return;
     }
+    const GroupStartIndex groupStarts(catalogue.GroupStarts);
     // One header per group, at its first start: a group whose first element occurs more than
     // once (several colour shapes in one run) would otherwise be split by further headers.
     std::set<Text> groupsSeen;
     std::size_t i = 1;
     do {
-        const Text key = "<" + LowerAscii(table.At(i).Caption) + ">";
-        const std::uint16_t at = Pos(key, catalogue.GroupStarts);
+        const Text lower = LowerAscii(table.At(i).Caption);
+        const std::uint16_t at = groupStarts.PosOf(lower);
         if (at != 0) {
-            const Text group = FieldOf(Copy(catalogue.GroupStarts, at + key.size(), 100), ";", 1);
+            const std::size_t keySize = lower.size() + 2;  // "<" + lower + ">"
+            const Text group = FieldOf(Copy(catalogue.GroupStarts, at + keySize, 100), ";", 1);
             if (groupsSeen.insert(group).second) {
                 table.InsertRow(sink, i, "- " + group + " -", "", "");
                 ++i;

@@ -1,10 +1,11 @@
 #include "tools/ModelCheck.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/Errors.h"
+#include "platform/NameNumbers.h"
 #include "platform/Ttunit.h"
 #include "tools/ModelRows.h"
 
@@ -27,17 +28,17 @@ const char* ReaderKindName(ReaderMessageKind kind) {
 }
 
 // Elements that a file holds more than once by design: the colour and texture runs.
-bool RepeatsByDesign(const Text& lowerName) {
+bool RepeatsByDesign(std::string_view lowerName) {
     return lowerName == "colorshape" || lowerName == "color" || lowerName == "textureshape" ||
            lowerName == "texture";
 }
 
 bool InFaceBlock(const FileRow& row) {
-    if (LowerAscii(row.Name) == "face") {
+    if (EqualsIgnoringAsciiCase(row.Name, "face")) {
         return true;
     }
     return std::any_of(row.Ancestors.begin(), row.Ancestors.end(),
-                       [](const Text& name) { return LowerAscii(name) == "face"; });
+                       [](const Text& name) { return EqualsIgnoringAsciiCase(name, "face"); });
 }
 
 class Findings {
@@ -99,8 +100,11 @@ void FormatFindings(const ModelRows& model, const FormatHints& hints, Findings& 
 }
 
 void ElementFindings(const ModelRows& model, const FormatHints& hints, Findings& out) {
-    // The first line of each name among the children of each element.
-    std::map<std::pair<std::size_t, Text>, std::uint32_t> seen;
+    // The first line of each name among the children of each element, by the element's number
+    // and the name's number.
+    NameNumbers names(model.File.size());
+    std::unordered_map<std::uint64_t, std::uint32_t> seen;
+    seen.reserve(model.File.size());
     for (const FileRow& row : model.File) {
         // The declaration and the root are no documented elements.
         if (row.Name.empty() || row.Ancestors.empty()) {
@@ -112,11 +116,13 @@ void ElementFindings(const ModelRows& model, const FormatHints& hints, Findings&
                             "The element " + row.Name + " is not documented"),
                     "unknown-element");
         }
-        const Text lower = LowerAscii(row.Name);
-        if (RepeatsByDesign(lower) || InFaceBlock(row)) {
+        const int name = names.Number(row.Name);
+        if (RepeatsByDesign(names.Name(name)) || InFaceBlock(row)) {
             continue;
         }
-        const auto [first, isNew] = seen.try_emplace({row.Parent, lower}, row.Line);
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(row.Parent) << 32) | static_cast<std::uint32_t>(name);
+        const auto [first, isNew] = seen.try_emplace(key, row.Line);
         if (!isNew) {
             const Text parent = row.Ancestors.back();
             out.Add(row.Line, Severity::Warning,

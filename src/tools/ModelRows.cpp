@@ -1,6 +1,8 @@
 #include "tools/ModelRows.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "paramfile/Reader.h"
 #include "platform/Ttunit.h"
@@ -10,13 +12,17 @@ namespace kt {
 
 namespace {
 
-bool IsElementTag(const Text& tag) {
-    const Text name = TagName(tag);
+bool IsElementName(const Text& name) {
     return !name.empty() && name[0] != '/' && name[0] != '?' && name[0] != '!';
+}
+
+bool IsElementTag(const Text& tag) {
+    return IsElementName(TagName(tag));
 }
 
 std::vector<Text> PathNames(const Text& elementPath) {
     std::vector<Text> names;
+    names.reserve(static_cast<std::size_t>(std::count(elementPath.begin(), elementPath.end(), '\\')));
     std::size_t start = 0;
     while (start <= elementPath.size()) {
         std::size_t cut = elementPath.find('\\', start);
@@ -51,10 +57,16 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
         if (table.Count() > rowsBefore_) {
             FileRow row;
             row.Line = state.LineNumber;
-            if (IsElementTag(state.FirstTag)) {
-                row.Name = TagName(state.FirstTag);
+            if (Text name = TagName(state.FirstTag); IsElementName(name)) {
+                row.Name = std::move(name);
             }
-            row.Ancestors = PathNames(pathBefore_);
+            // Rows in a row mostly lie in the same element: its names are split once.
+            if (ancestorsPath_ != pathBefore_ || !ancestorsSplit_) {
+                ancestorsPath_ = pathBefore_;
+                ancestors_ = PathNames(pathBefore_);
+                ancestorsSplit_ = true;
+            }
+            row.Ancestors = ancestors_;
             row.Parent = parentBefore_;
             row.Within = withinBefore_;
             out_.File.push_back(std::move(row));
@@ -121,6 +133,9 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
     std::size_t parentBefore_ = 0;
     std::vector<std::size_t> withinBefore_;
     std::vector<std::size_t> open_;  // the open elements' numbers, outermost first
+    Text ancestorsPath_;               // the element path that ancestors_ was split from
+    std::vector<Text> ancestors_;
+    bool ancestorsSplit_ = false;
     std::size_t elements_ = 0;
 };
 
@@ -132,7 +147,7 @@ void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, bool germanUi)
         fileRowOfLine.emplace(model.File[i].Line, i);
     }
     LoadedDocument shaped;
-    shaped.Table = model.Rows;
+    shaped.Table = model.Rows.RowsWithoutSources();  // the steps do not read the sources
     QuietSink quiet;
     ShapeReadRows(shaped, catalogue, germanUi, quiet);
     for (std::size_t j = 0; j < shaped.Table.Count(); ++j) {
@@ -156,6 +171,7 @@ void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, bool germanUi)
 ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue, bool germanUi,
                         std::uint32_t* refusedAtLine) {
     ModelRows model;
+    model.File.reserve(std::min(lines.size(), kMaxRows));
     ReadingRecorder recorder(model);
     try {
         ReadParameterRows(lines, model.Rows, recorder, &recorder);

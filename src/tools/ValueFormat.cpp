@@ -1,5 +1,6 @@
 #include "tools/ValueFormat.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -93,6 +94,7 @@ bool IsIntegerAsTyped(std::string_view text) {
 }
 
 std::optional<ValueMisfit> FindValueMisfit(const Text& hint, const Text& value) {
+    // Every row of a check comes here: the hint and the parts are looked at in place.
     const Text h = Braced(hint);
     if (h.empty()) {
         return std::nullopt;
@@ -108,18 +110,24 @@ std::optional<ValueMisfit> FindValueMisfit(const Text& hint, const Text& value) 
     if (value.empty()) {
         return text ? std::nullopt : std::optional<ValueMisfit>(ValueMisfit{MisfitKind::Empty});
     }
-    const std::vector<std::string_view> parts = SplitParts(value);
-    if ((!text || expected > 1) && parts.size() != expected) {
-        return ValueMisfit{MisfitKind::PartCount, expected, parts.size()};
+    const std::size_t partCount =
+        static_cast<std::size_t>(std::count(value.begin(), value.end(), ',')) + 1;
+    if ((!text || expected > 1) && partCount != expected) {
+        return ValueMisfit{MisfitKind::PartCount, expected, partCount};
     }
     if (text) {
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (decimal ? !IsDecimalAsTyped(parts[i]) : !IsIntegerAsTyped(parts[i])) {
+    const std::string_view rest = value;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < partCount; ++i) {
+        const std::size_t comma = std::min(rest.find(',', start), rest.size());
+        const std::string_view part = rest.substr(start, comma - start);
+        if (decimal ? !IsDecimalAsTyped(part) : !IsIntegerAsTyped(part)) {
             return ValueMisfit{decimal ? MisfitKind::NotDecimal : MisfitKind::NotInteger, 0, 0,
                                i + 1};
         }
+        start = comma + 1;
     }
     return std::nullopt;
 }
@@ -194,20 +202,27 @@ FormatHints::FormatHints(const Catalogue& catalogue) {
             continue;
         }
         const std::string_view key = std::string_view(entry).substr(0, close + 1);
-        hints_.try_emplace(LowerAscii(key),
-                           SplitHelp(Copy(entry, key.size() + 1, kValueReach)).FormatHint);
-        names_.insert(EntryName(key.substr(1, key.size() - 2)));
+        // The first entry of a name gives its hint.
+        const std::string_view name = key.substr(1, key.size() - 2);
+        if (static_cast<std::size_t>(hintNames_.Number(name)) == hints_.size()) {
+            hints_.push_back(SplitHelp(Copy(entry, key.size() + 1, kValueReach)).FormatHint);
+        }
+        names_.Number(EntryName(name));
     }
 }
 
 const Text& FormatHints::HintFor(std::string_view name) const {
     static const Text none;
-    const auto it = hints_.find("<" + LowerAscii(name) + ">");
-    return it == hints_.end() ? none : it->second;
+    const int number = hintNames_.Find(name);
+    return number < 0 ? none : hints_[static_cast<std::size_t>(number)];
 }
 
 bool FormatHints::Documents(std::string_view name) const {
-    return names_.count(EntryName(name)) > 0;
+    // EntryName without the lower-case copy: the names are looked up ignoring case.
+    while (!name.empty() && (name.back() == '/' || static_cast<unsigned char>(name.back()) <= 32)) {
+        name.remove_suffix(1);
+    }
+    return names_.Has(name);
 }
 
 std::optional<Text> RowFormatWarning(const FormatHints& hints, const Row& row, const Text& source,

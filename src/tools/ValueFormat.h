@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "paramfile/RowTable.h"
+#include "platform/NameNumbers.h"
 
 namespace kt {
 
@@ -66,11 +66,12 @@ class FormatHints {
     // documented form with or without the "/" ("Contacts/" and "<Contacts/>", "Hitch" and
     // "<Hitch />").
     bool Documents(std::string_view name) const;
-    bool Empty() const { return names_.empty(); }
+    bool Empty() const { return names_.Count() == 0; }
 
   private:
-    std::unordered_map<Text, Text> hints_;  // "<lower name>" -> hint
-    std::unordered_set<Text> names_;        // lower names without a closing "/"
+    NameNumbers hintNames_;   // the names of the entries, numbered in the order of hints_
+    std::vector<Text> hints_;  // the hint of each name
+    NameNumbers names_;        // the names without a closing "/"
 };
 
 // The warning of a table row whose value does not fit its hint, in the interface language (the

@@ -34,14 +34,14 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "^0\t0\t\t\\?xml\t")
     message(FATAL_ERROR "row 0 of a standalone declaration: expected a cleared box, got ${out}")
 endif()
 
-# --normalise names its backup copy as the save button does: by the locale's long time format
-# (in English "h:mm:ss AM", which no fixed "%H:%M:%S" gives).
+# --normalise names its backup copy by the time as HHMMSS in ASCII digits, also where the
+# locale's own time format has a 12-hour clock ("h:mm:ss AM" in English).
 file(COPY ${SRC}/examples/Models/Falke/Falke.xml DESTINATION ${WORK}/en)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_TIME LANG=en_US.UTF-8
         ${EXE} --normalise ${WORK}/en/Falke.xml
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(GLOB backups RELATIVE ${WORK}/en/backup ${WORK}/en/backup/*)
-if(NOT rc EQUAL 0 OR NOT backups MATCHES "^Falke\\.xml_[0-9]+ [AP]M\\.xml$")
+if(NOT rc EQUAL 0 OR NOT backups MATCHES "^Falke\\.xml_[0-9][0-9][0-9][0-9][0-9][0-9]\\.xml$")
     message(FATAL_ERROR "backup name of --normalise in English: ${rc} ${backups} ${err}")
 endif()
 

@@ -107,21 +107,29 @@ if(uid STREQUAL "0" AND chown_rc EQUAL 0)
     expect_run("owner kept" 0 "")
     expect_saved_by_nobody("owner kept" "${WORK}/owner/c.xml")
 
-    # An owner the saving user cannot give away: the file is written in place.
+    # An owner the saving user cannot give away: the file is written in place. The other user
+    # runs a copy of the program in a folder of its own that every user may enter: the build
+    # folder may lie where only its owner can go (a checkout in /root).
     find_program(setpriv setpriv)
     if(setpriv)
-        file(MAKE_DIRECTORY "${WORK}/shared")
-        file(WRITE "${WORK}/shared/d.xml" "${small_lf}")
-        execute_process(COMMAND chown nobody:nogroup "${WORK}/shared/d.xml")
-        file(CHMOD "${WORK}/shared/d.xml" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
-            GROUP_WRITE WORLD_READ WORLD_WRITE)
-        file(CHMOD "${WORK}/shared" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+        execute_process(COMMAND mktemp -d OUTPUT_VARIABLE shared
+            OUTPUT_STRIP_TRAILING_WHITESPACE)
+        file(CHMOD "${shared}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
             GROUP_READ GROUP_WRITE GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
+        file(COPY "${EXE}" DESTINATION "${shared}/program"
+            FILE_PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+            WORLD_EXECUTE)
+        get_filename_component(exe_name "${EXE}" NAME)
+        file(WRITE "${shared}/d.xml" "${small_lf}")
+        execute_process(COMMAND chown nobody:nogroup "${shared}/d.xml")
+        file(CHMOD "${shared}/d.xml" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
+            GROUP_WRITE WORLD_READ WORLD_WRITE)
         execute_process(COMMAND ${setpriv} --reuid=daemon --regid=daemon --clear-groups
-            ${EXE} --normalise "${WORK}/shared/d.xml"
+            "${shared}/program/${exe_name}" --normalise "${shared}/d.xml"
             RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 30)
         expect_run("owner in place" 0 "")
-        expect_saved_by_nobody("owner in place" "${WORK}/shared/d.xml")
+        expect_saved_by_nobody("owner in place" "${shared}/d.xml")
+        file(REMOVE_RECURSE "${shared}")
     else()
         message(STATUS "setpriv is missing: the owner that cannot be kept is not tried")
     endif()
@@ -211,8 +219,8 @@ if(EXISTS "${WORK}/refused/backup")
     fail("a refused file got a backup copy")
 endif()
 file(WRITE "${WORK}/eof_end.xml" "${small_crlf}${eof}\r\n${eof}")
-normalise("${WORK}/eof_end.xml")
-expect_run("byte 26 at the end" 0 "")
+normalise("${WORK}/eof_end.xml" en)
+expect_run("byte 26 at the end" 0 "\nmessage: The end-of-file mark \\(byte 26\\) at the end of the file was not saved again")
 expect_bytes("byte 26 at the end" "${WORK}/eof_end.xml" "${small_crlf}")
 
 # --- Messages in the interface language (root ignores mode bits, not chattr +i). ---
@@ -227,6 +235,83 @@ if(chattr_rc EQUAL 0)
 else()
     message(STATUS "chattr +i is not possible here: the write-protected file is not tried")
 endif()
+
+# --- A file that only takes appends is named as such. ---
+file(MAKE_DIRECTORY "${WORK}/append")
+file(WRITE "${WORK}/append/h.xml" "${small_lf}")
+execute_process(COMMAND chattr +a "${WORK}/append/h.xml" RESULT_VARIABLE chattr_rc ERROR_QUIET)
+if(chattr_rc EQUAL 0)
+    normalise("${WORK}/append/h.xml" en)
+    execute_process(COMMAND chattr -a "${WORK}/append/h.xml")
+    expect_run("append-only, English" 1 "\nmessage: The file could not be saved: [^\n]*h.xml\\\\r\\\\nThe file only takes appends")
+    expect_bytes("append-only" "${WORK}/append/h.xml" "${small_lf}")
+else()
+    message(STATUS "chattr +a is not possible here: the append-only file is not tried")
+endif()
+
+# --- The backup's name holds the time as HHMMSS in ASCII digits, whatever the locale. ---
+file(MAKE_DIRECTORY "${WORK}/locale")
+foreach(locale fa_IR.UTF-8 ar_EG.UTF-8 en_US.UTF-8 de_DE.UTF-8)
+    file(WRITE "${WORK}/locale/${locale}.xml" "${small_lf}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LANG=${locale} LC_ALL=${locale}
+        ${EXE} --normalise "${WORK}/locale/${locale}.xml" RESULT_VARIABLE rc
+        OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 30)
+    expect_run("locale ${locale}" 0 "")
+    file(GLOB copies RELATIVE "${WORK}/locale/backup" "${WORK}/locale/backup/${locale}.xml_*")
+    if(NOT copies MATCHES "^${locale}.xml_[0-9][0-9][0-9][0-9][0-9][0-9](_[0-9]+)?\\.xml$")
+        fail("locale ${locale}: the backup is named ${copies}")
+    endif()
+endforeach()
+
+# --- On Linux only "/" separates folders: "\\" and ":" in a name make no folders. (The files
+# are made and read by other programs: CMake would take the "\\" of a path for a separator.) ---
+file(MAKE_DIRECTORY "${WORK}/separators")
+file(WRITE "${WORK}/separators-small.xml" "${small_lf}")
+file(WRITE "${WORK}/separators-saved.xml" "${small_crlf}")
+foreach(name "back\\slash.xml" "a:b.xml")
+    execute_process(COMMAND cp "${WORK}/separators-small.xml" "${WORK}/separators/${name}")
+    normalise("${WORK}/separators/${name}")
+    expect_run("name ${name}" 0 "")
+    execute_process(COMMAND cmp -s "${WORK}/separators-saved.xml" "${WORK}/separators/${name}"
+        RESULT_VARIABLE differs)
+    if(differs)
+        fail("name ${name}: the file does not hold what it should")
+    endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ls -A "${WORK}/separators" OUTPUT_VARIABLE entries)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ls -A "${WORK}/separators/backup" OUTPUT_VARIABLE copies)
+if(NOT entries STREQUAL "a:b.xml\nback\\slash.xml\nbackup\n"
+        OR NOT copies MATCHES "^a:b\\.xml_[0-9]+\\.xml\nback\\\\slash\\.xml_[0-9]+\\.xml\n$")
+    fail("\\ and : in names: the folder holds ${entries}, its backup folder ${copies}")
+endif()
+
+# --- Old Mac line ends (CR alone) are refused at open, never joined into one line. ---
+file(MAKE_DIRECTORY "${WORK}/mac")
+set(mac "<?xml version=\"1.0\"?>\r<project>\r<Mass edit=\"yes\">0.82</Mass>\r</project>\r")
+file(WRITE "${WORK}/mac/m.xml" "${mac}")
+normalise("${WORK}/mac/m.xml" en)
+expect_run("CR line ends" 1 "^message: The file holds a CR in line 1 that separates text")
+expect_bytes("CR line ends" "${WORK}/mac/m.xml" "${mac}")
+
+# --- --set reads the new bytes back first: a value that a line cannot hold is refused. ---
+file(MAKE_DIRECTORY "${WORK}/long-value")
+lines_crlf(named "<?xml version=\"1.0\"?>" "<project>"
+    "<ModelName edit=\"yes\">Falke</ModelName>" "</project>")
+file(WRITE "${WORK}/long-value/n.xml" "${named}")
+string(REPEAT "x" 6000 long)
+execute_process(COMMAND ${EXE} --set "${WORK}/long-value/n.xml" "ModelName=${long}" --force en
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 30)
+expect_run("a value of 6000 characters" 3 "longer than a line can be")
+expect_bytes("a value of 6000 characters" "${WORK}/long-value/n.xml" "${named}")
+
+# --- A write in place cut short: the next run finds its copy and names it. ---
+file(MAKE_DIRECTORY "${WORK}/interrupted")
+file(WRITE "${WORK}/interrupted/.i.xml.~previous" "${named}")
+file(WRITE "${WORK}/interrupted/i.xml" "<?xml version=\"1.0\"?>\r\n<proj")
+normalise("${WORK}/interrupted/i.xml" en)
+expect_run("interrupted save" 1 "An earlier save was interrupted[^\n]*interrupted/\\.i\\.xml\\.~previous")
+expect_bytes("interrupted save" "${WORK}/interrupted/i.xml" "<?xml version=\"1.0\"?>\r\n<proj")
+expect_bytes("interrupted save, copy" "${WORK}/interrupted/.i.xml.~previous" "${named}")
 
 # --- What works stays working: a leading dash, blanks and a UTF-8 umlaut, a symbolic link. ---
 file(MAKE_DIRECTORY "${WORK}/names")

@@ -9,6 +9,7 @@
 #include "TestFiles.h"
 #include "catalogue/Catalogue.h"
 #include "document/Document.h"
+#include "platform/Errors.h"
 #include "platform/LineReader.h"
 
 using namespace kt;
@@ -131,3 +132,81 @@ TEST(DocumentSaveAs, AFacesListIsConvertedAndTheNewFileOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// A store whose backup copy gives another program the time to change the file (it writes the
+// file itself, as that program would), or whose lock another program holds.
+class ForeignWriterStore : public DiskFileStore {
+  public:
+    std::string ChangeDuringBackup;  // written to the copied file first, when not empty
+    bool LockHeldElsewhere = false;
+    bool CopyNoOverwrite(const std::string& from, const std::string& to) override {
+        if (!ChangeDuringBackup.empty()) {
+            WriteBytes(from, ChangeDuringBackup);
+        }
+        return DiskFileStore::CopyNoOverwrite(from, to);
+    }
+    FileLock Lock(const std::string&) override {
+        if (LockHeldElsewhere) {
+            throw FileError(FileProblem::Locked, "locked");
+        }
+        return FileLock();
+    }
+};
+
+}  // namespace
+
+// Right before the file is replaced, the save checks that it is still what was read: a change
+// made by another program after the question (here while the backup is made) refuses the save,
+// and the file keeps that program's content. A lock held elsewhere refuses it before anything.
+TEST(DocumentSave, AFileChangedBeforeItIsReplacedIsNotOverwritten) {
+    SaveAsFixture f;
+    ForeignWriterStore store;
+    store.LockHeldElsewhere = true;
+    EXPECT_FALSE(f.doc.Save(true, store, f.Settings(), f.sink).Written);
+    ASSERT_EQ(f.sink.Messages.size(), 1u);
+    EXPECT_NE(f.sink.Messages[0].find("Sperre"), std::string::npos) << f.sink.Messages[0];
+    EXPECT_EQ(ReadBytes(f.original), kModel);
+    EXPECT_FALSE(f.Exists(f.folder.Path() + "Model/backup"));
+
+    store.LockHeldElsewhere = false;
+    store.ChangeDuringBackup = "<?xml version=\"1.0\"?>\r\n<project>\r\n</project>\r\n";
+    f.sink.Messages.clear();
+    EXPECT_FALSE(f.doc.Save(true, store, f.Settings(), f.sink).Written);
+    EXPECT_EQ(ReadBytes(f.original), store.ChangeDuringBackup);
+    ASSERT_EQ(f.sink.Messages.size(), 1u);
+    EXPECT_NE(f.sink.Messages[0].find("Ein anderes Programm hat die Datei ge\xE4ndert"),
+              std::string::npos)
+        << f.sink.Messages[0];
+    EXPECT_TRUE(f.doc.Unsaved());
+}
+
+// An earlier save that was cut short left the copy of the old content: opening the file asks
+// whether to put it back. No opens nothing and names the copy; Yes puts it back and opens it.
+TEST(DocumentOpen, AnInterruptedSaveIsFoundAndCanBePutBack) {
+    TempFolder folder;
+    const std::string file = folder.Path() + "Model.xml";
+    const std::string copy = folder.Path() + ".Model.xml.~previous";
+    const std::string mixed = kModelWritten.substr(0, 40) + kModel.substr(40);
+    WriteBytes(file, mixed);
+    WriteBytes(copy, kModel);
+    Catalogue catalogue;
+    Document doc{nullptr};
+    RecordingSink no;
+    EXPECT_THROW(doc.Open(file, OpenSettings{catalogue, false, false}, no), InOutError);
+    ASSERT_EQ(no.Questions.size(), 1u);
+    EXPECT_NE(no.Questions[0].find("An earlier save of \"Model.xml\" was interrupted"),
+              std::string::npos);
+    EXPECT_NE(no.Questions[0].find(copy), std::string::npos);
+    EXPECT_FALSE(doc.IsOpen());
+    EXPECT_EQ(ReadBytes(file), mixed);
+    EXPECT_EQ(ReadBytes(copy), kModel);
+
+    RecordingSink yes;
+    yes.Answers = {true};
+    doc.Open(file, OpenSettings{catalogue, true, false}, yes);
+    EXPECT_TRUE(doc.IsOpen());
+    EXPECT_EQ(ReadBytes(file), kModel);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+}

@@ -145,6 +145,43 @@ TEST_F(IniFileTest, WriteFailureNamesTheFile) {
     EXPECT_EQ(FilesInDir(), 0u);
 }
 
+// The handlers of one closing write several keys; a file that cannot be written is told once,
+// in the interface language, and again only after a write has worked in between.
+TEST_F(IniFileTest, AWriteFailureIsToldOnceInTheInterfaceLanguage) {
+    fs::create_directory(path_);  // a folder where the file should be
+    IniFile ini(path_, files_);
+    ini.SetGermanUi(false);
+    int told = 0;
+    for (int i = 0; i < 4; ++i) {
+        try {
+            ini.WriteInteger("Appl", "left", i);
+        } catch (const InOutError& e) {
+            ++told;
+            EXPECT_EQ(std::string(e.what()), "Cannot write to " + path_);
+        }
+    }
+    EXPECT_EQ(told, 1);
+    fs::remove(path_);
+    ini.WriteInteger("Appl", "left", 7);
+    EXPECT_EQ(ini.ReadInteger("Appl", "left", 0), 7);
+    fs::remove(path_);
+    fs::create_directory(path_);
+    EXPECT_THROW(ini.WriteInteger("Appl", "left", 8), InOutError);
+}
+
+// The lines are kept between reads and writes, but a change that another program makes to the
+// file is read.
+TEST_F(IniFileTest, AChangeByAnotherProgramIsRead) {
+    Put("[Appl]\r\nleft=1\r\n");
+    IniFile ini(path_, files_);
+    EXPECT_EQ(ini.ReadInteger("Appl", "left", 50), 1);
+    ini.WriteInteger("Appl", "top", 2);
+    Put("[Appl]\r\nleft=3\r\ntop=2\r\nwidth=4\r\n");
+    EXPECT_EQ(ini.ReadInteger("Appl", "left", 50), 3);
+    ini.WriteInteger("Appl", "height", 5);
+    EXPECT_EQ(Bytes(), "[Appl]\r\nleft=3\r\ntop=2\r\nwidth=4\r\nheight=5\r\n");
+}
+
 TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
     Put("[Appl]\r\nleft=1\r\n");
     fs::permissions(path_, fs::perms::none);

@@ -220,8 +220,10 @@ TEST(LineReader, LineEndsLoneCrAndByte26) {
 TEST(OpenPath, FileNameAndFolder) {
     EXPECT_EQ(SplitOpenPath("/home/u/Models/Falke/Falke.xml").FileName, "Falke.xml");
     EXPECT_EQ(SplitOpenPath("/home/u/Models/Falke/Falke.xml").FolderPath, "/home/u/Models/Falke/");
+#ifdef _WIN32
     EXPECT_EQ(SplitOpenPath("C:\\Models\\Alpha\\Alpha.xml").FileName, "Alpha.xml");
     EXPECT_EQ(SplitOpenPath("C:\\Models\\Alpha\\Alpha.xml").FolderPath, "C:\\Models\\Alpha\\");
+#endif
     EXPECT_EQ(SplitOpenPath("D:/x/m.xml").FileName, "m.xml");
 }
 
@@ -275,6 +277,13 @@ TEST(CheckParameterBytes, RefusesWhatASaveWouldDamage) {
          ""},
         {"a single NUL byte", std::string("a\0b", 3), ""},
         {"an empty file", "", ""},
+        // A CR that separates text would join two lines into one.
+        {"old Mac line ends (CR alone)",
+         "<?xml version=\"1.0\"?>\r<project>\r<Mass>4</Mass>\r</project>\r", "in Zeile 1 ein CR"},
+        {"a CR alone inside a line", xml + "<Notes>a\rb</Notes>\r\n", "in Zeile 4 ein CR"},
+        {"CR CR LF (dropped, nothing joined)", "<project>\r\r\n</project>\r\n", ""},
+        {"a CR at the very end", xml + "\r", ""},
+        {"a CR before the final byte 26", xml + "\r\x1a", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,6 +306,15 @@ TEST(CheckParameterBytes, RefusesWhatASaveWouldDamage) {
         EXPECT_EQ(std::string(e.what()),
                   "The file is written in UTF-16 and is not opened: saved, it would no longer be "
                   "readable.");
+    }
+    try {
+        CheckParameterBytes("<project>\r</project>", false);
+        ADD_FAILURE() << "not refused";
+    } catch (const InOutError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The file holds a CR in line 1 that separates text without an LF after it (old "
+                  "Mac line ends) and is not opened: the editor would read the lines as one. "
+                  "Convert the line ends first (for example with mac2unix).");
     }
     try {
         CheckParameterBytes(xml + "\x1a<Mass>", false);

@@ -130,9 +130,16 @@ TEST(OpenPathParts, FolderAndNameMakeThePath) {
         Text Folder;
     } cases[] = {
         {"/home/u/Models/Falke/Falke.xml", "Falke.xml", "/home/u/Models/Falke/"},
-        {"C:\\Models\\Alpha\\Alpha.xml", "Alpha.xml", "C:\\Models\\Alpha\\"},
         {"D:/x/m.xml", "m.xml", "D:/x/"},
+#ifdef _WIN32
+        {"C:\\Models\\Alpha\\Alpha.xml", "Alpha.xml", "C:\\Models\\Alpha\\"},
         {"C:m.xml", "m.xml", "C:"},
+#else
+        // Only "/" separates folders here.
+        {"C:\\Models\\Alpha\\Alpha.xml", "C:\\Models\\Alpha\\Alpha.xml", ""},
+        {"back\\slash.xml", "back\\slash.xml", ""},
+        {"a:b.xml", "a:b.xml", ""},
+#endif
         {"m.xml", "m.xml", ""},
         // Linux names may hold "\\" and ":".
         {"/m/back\\slash.xml", "back\\slash.xml", "/m/"},

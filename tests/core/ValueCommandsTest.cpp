@@ -182,6 +182,10 @@ TEST(SetCommand, AllOrNothingWithAReasonForEachRefusal) {
         {{"MainRotor=1"}, {true, true}, "has no value between its tags"},
         {{"Hitch=1"}, {true, true}, "has no value between its tags"},
         {{"#0=1"}, {true, true}, "has no value between its tags"},
+        // Read back, the line would be cut off behind 5000 characters, the closing tag with it.
+        {{"Mass=0.9", "ModelName=" + std::string(6000, 'x')},
+         {true, true},
+         "longer than a line can be"},
     };
     for (const Case& c : cases) {
         Scratch s;
@@ -195,6 +199,29 @@ TEST(SetCommand, AllOrNothingWithAReasonForEachRefusal) {
     EXPECT_EQ(s.Set({"Author=Anna", "Mass=abc"}, SetOptions{true, true}), 0) << s.err.str();
     EXPECT_EQ(s.Now(),
               Replaced(Replaced(s.original, ">J\xFCrgen Beispiel<", ">Anna<"), ">0.82<", ">abc<"));
+}
+
+// A write in place that was cut short left its copy of the old content: --set names it and
+// touches nothing until it is dealt with. A copy that holds what the file holds just goes.
+TEST(SetCommand, AnInterruptedSaveIsNamedAndLeftAlone) {
+    Scratch s;
+    const std::string copy = s.Path().substr(0, s.Path().size() - std::string("model.xml").size()) +
+                             ".model.xml.~previous";
+    const std::string mixed = s.original.substr(0, 200);
+    WriteBytes(copy, s.original);
+    WriteBytes(s.Path(), mixed);
+    EXPECT_EQ(s.Set({"Mass=0.9"}), 1);
+    EXPECT_NE(s.err.str().find("An earlier save was interrupted"), std::string::npos)
+        << s.err.str();
+    EXPECT_NE(s.err.str().find(copy), std::string::npos) << s.err.str();
+    EXPECT_EQ(s.Now(), mixed);
+    EXPECT_EQ(ReadBytes(copy), s.original);
+    EXPECT_FALSE(s.HasBackup());
+
+    WriteBytes(s.Path(), s.original);
+    EXPECT_EQ(s.Set({"Mass=0.9"}), 0) << s.err.str();
+    EXPECT_EQ(s.Now(), Replaced(s.original, ">0.82<", ">0.9<"));
+    EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 TEST(SetCommand, AMissingElementIsTheWindowsJob) {

@@ -182,6 +182,29 @@ TEST(StoreEditedValue, OldValueNotInSourceShowsTheMessage) {
     }
 }
 
+// A value that would make its line longer than the reader takes is not stored: read again, the
+// line would be cut off and the element's closing tag with it.
+TEST(StoreEditedValue, AValueTooLongForItsLineIsRefusedWithAMessage) {
+    for (const bool german : {true, false}) {
+        Tables d;
+        const Text source = "<ModelName edit=\"yes\">Falke</ModelName>";
+        const RowRef row = d.Add("ModelName", "Falke", source);
+        d.Select(row, "Falke");
+        const StoreResult r = StoreEditedValue(d.doc, d.filter, d.state, {Text(6000, 'x')}, false,
+                                               "", "", d.sink, german);
+        EXPECT_FALSE(r.SourceChanged);
+        EXPECT_EQ(d.list.GetRowSource(0), source);
+        EXPECT_EQ(d.sink.Messages, std::vector<Text>{LineTooLongText(german)});
+        EXPECT_TRUE(Contains(LineTooLongText(german), "5000"));
+        EXPECT_FALSE(d.doc.Unsaved());
+        // Up to the limit the value is stored.
+        const Text longest(5000 - std::string("</ModelName>").size(), 'y');
+        EXPECT_TRUE(
+            StoreEditedValue(d.doc, d.filter, d.state, {longest}, false, "", "", d.sink, german)
+                .SourceChanged);
+    }
+}
+
 TEST(StoreEditedValue, EditThroughFilterViewReachesTheListRowAndItsSource) {
     Tables d;
     d.Add("project", "", "<project>");

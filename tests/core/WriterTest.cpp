@@ -209,13 +209,20 @@ TEST(BackupLocationFor, FolderAndNameFromTargetAndTime) {
         const char* file;
     };
     const Case cases[] = {
-        {"C:\\Models\\Falke\\Falke.xml", "14:05:33", "C:\\Models\\Falke\\backup\\",
-         "C:\\Models\\Falke\\backup\\Falke.xml_140533.xml"},
         {"/home/pilot/Falke/Falke.xml", "14:05:33", "/home/pilot/Falke/backup/",
          "/home/pilot/Falke/backup/Falke.xml_140533.xml"},
         {"/Falke.xml", "09:00:00", "/backup/", "/backup/Falke.xml_090000.xml"},
-        {"./.wine/drive_c/Models\\Falke.xml", "2:05:33 PM", "./.wine/drive_c/Models\\backup\\",
-         "./.wine/drive_c/Models\\backup\\Falke.xml_20533 PM.xml"},
+#ifdef _WIN32
+        {"C:\\Models\\Falke\\Falke.xml", "14:05:33", "C:\\Models\\Falke\\backup\\",
+         "C:\\Models\\Falke\\backup\\Falke.xml_140533.xml"},
+        {"./.wine/drive_c/Models\\Falke.xml", "14:05:33", "./.wine/drive_c/Models\\backup\\",
+         "./.wine/drive_c/Models\\backup\\Falke.xml_140533.xml"},
+#else
+        // Only "/" separates folders here: "\" and ":" are characters of the name, and the copy
+        // goes into the backup folder beside the file, not into a folder that the name makes.
+        {"/m/back\\slash.xml", "14:05:33", "/m/backup/", "/m/backup/back\\slash.xml_140533.xml"},
+        {"/m/a:b.xml", "14:05:33", "/m/backup/", "/m/backup/a:b.xml_140533.xml"},
+#endif
     };
     for (const Case& c : cases) {
         const BackupLocation b = BackupLocationFor(c.target, c.time);
@@ -430,9 +437,13 @@ struct NormaliseRun {
     std::ostringstream out;
     std::ostringstream err;
 
-    explicit NormaliseRun(const std::string& fixture) {
-        WriteBytes(target, ReadBytes(kData + fixture));
+    // The fixture as the window opens it: without the CR inside a line that the reader would
+    // drop (such a file is refused at open; see OpenRefusesACrThatJoinsLines).
+    explicit NormaliseRun(const std::string& fixture) : original(ReadBytes(kData + fixture)) {
+        ReplaceAll(original, "second\r line", "second line");
+        WriteBytes(target, original);
     }
+    std::string original;
     int Run(const std::string& file) {
         const BatchEnvironment env{folder.Path() + "nodocs/", files, [] { return "14:05:33"; }};
         return RunBatch(ParseCommandLine({"--normalise", file}), env, out, err);
@@ -458,10 +469,12 @@ TEST(NormaliseCommand, SavesWithBackupAndPrintsTheTable) {
     }
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_TRUE(StartsWith(backups[0], "model.xml_")) << backups[0];
-    EXPECT_EQ(ReadBytes(run.folder.Path() + "backup/" + backups[0]),
-              ReadBytes(kData + "roundtrip.xml"));
+    EXPECT_EQ(ReadBytes(run.folder.Path() + "backup/" + backups[0]), run.original);
     EXPECT_EQ(run.out.str(), run.DumpOfFile());
-    EXPECT_EQ(run.err.str(), "");
+    // The fixture ends in a byte 26, which the writer leaves out: the save says so.
+    EXPECT_EQ(run.err.str(),
+              "message: Das Dateiende-Zeichen (Byte 26) am Ende der Datei wurde nicht mit "
+              "gespeichert; das Modell braucht es nicht.\n");
 }
 
 TEST(NormaliseCommand, FacesAreConvertedAndTheFileIsReadAgain) {
@@ -476,6 +489,19 @@ TEST(NormaliseCommand, FacesAreConvertedAndTheFileIsReadAgain) {
     EXPECT_NE(run.out.str().find("\t/Face\t"), std::string::npos);
 }
 
+// A CR that is no line end would be dropped and join the text around it: the file is refused at
+// open, untouched, with the line and the cause.
+TEST(NormaliseCommand, OpenRefusesACrThatJoinsLines) {
+    NormaliseRun run("roundtrip.xml");
+    const std::string withCr = ReadBytes(kData + "roundtrip.xml");
+    WriteBytes(run.target, withCr);
+    EXPECT_EQ(run.Run(run.target), 1);
+    EXPECT_EQ(ReadBytes(run.target), withCr);
+    EXPECT_FALSE(std::filesystem::exists(run.folder.Path() + "backup"));
+    EXPECT_NE(run.err.str().find("in Zeile 11 ein CR, das Text trennt"), std::string::npos)
+        << run.err.str();
+}
+
 TEST(NormaliseCommand, UnreadableOrUnwritableFileExitsWithOne) {
     NormaliseRun missing("roundtrip.xml");
     EXPECT_EQ(missing.Run(missing.folder.Path() + "absent.xml"), 1);
@@ -484,7 +510,7 @@ TEST(NormaliseCommand, UnreadableOrUnwritableFileExitsWithOne) {
     NormaliseRun full("roundtrip.xml");
     full.files.FailAfter = 0;
     EXPECT_EQ(full.Run(full.target), 1);
-    EXPECT_EQ(ReadBytes(full.target), ReadBytes(kData + "roundtrip.xml"));
+    EXPECT_EQ(ReadBytes(full.target), full.original);
     EXPECT_EQ(full.out.str(), "");
     EXPECT_NE(full.err.str().find("message: Datei konnte nicht gespeichert werden: " + full.target),
               std::string::npos)

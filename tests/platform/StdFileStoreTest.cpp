@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,16 +16,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Immutable.h"
 #include "TestFiles.h"
 #include "platform/Errors.h"
+#include "platform/FileLock.h"
 #include "platform/StdFileStore.h"
 
 using namespace kt;
@@ -263,4 +267,175 @@ TEST(StdFileStore, ACopyNeverReplacesAFile) {
     EXPECT_EQ(
         ProblemOf([&] { files.CopyNoOverwrite(from, folder.Path() + std::string(256, 'c')); }),
         FileProblem::NameTooLong);
+}
+
+// A file that only takes appends is refused with that cause, not as a folder without permission.
+TEST(StdFileStore, AnAppendOnlyFileIsRefusedAsSuch) {
+    TempFolder folder;
+    StdFileStore files;
+    const std::string file = folder.Path() + "Falke.xml";
+    WriteBytes(file, "old");
+    const kt::test::ImmutableGuard guard(file);
+    if (!kt::test::SetAppendOnly(file, true)) {
+        GTEST_SKIP() << "no append-only attribute here";
+    }
+    EXPECT_EQ(ProblemOf([&] { files.WriteAllAtomically(file, "new"); }), FileProblem::AppendOnly);
+    kt::test::SetAppendOnly(file, false);
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Falke.xml"});
+}
+
+// A backup copy takes its name only when it is whole: the copy is written under a temporary
+// name and linked to its own, so no temporary is left and a taken name stays as it was.
+TEST(StdFileStore, ABackupCopyLeavesNoTemporaryBehind) {
+    TempFolder folder;
+    StdFileStore files;
+    const std::string from = folder.Path() + "Falke.xml";
+    fs::create_directory(folder.Path() + "backup");
+    const std::string to = folder.Path() + "backup/Falke.xml_140533.xml";
+    WriteBytes(from, std::string(100000, 'c'));
+    EXPECT_TRUE(files.CopyNoOverwrite(from, to));
+    EXPECT_FALSE(files.CopyNoOverwrite(from, to));
+    EXPECT_EQ(ReadBytes(to), std::string(100000, 'c'));
+    EXPECT_EQ(StatOf(to).st_nlink, 1u);
+    EXPECT_EQ(Names(folder.Path() + "backup"), std::vector<std::string>{"Falke.xml_140533.xml"});
+}
+
+// What killed writes left (temporary files of the pattern, last written before this process
+// began) goes at the next save of that file: beside the file, and in the backup folder for its
+// backups. Newer ones, other files' ones and the copy of a write in place stay.
+TEST(StdFileStore, ASaveRemovesTheStaleTemporariesOfItsFile) {
+    TempFolder folder;
+    StdFileStore files;
+    const std::string dir = folder.Path();
+    fs::create_directory(dir + "backup");
+    const std::vector<std::string> stale = {".Falke.xml.~0badc0de",
+                                            "backup/.Falke.xml_101010.xml.~00c0ffee"};
+    const std::vector<std::string> kept = {".Falke.xml.~previous", ".Other.xml.~0badc0de",
+                                           ".Falke.xml.~notahex!",
+                                           "backup/.Other.xml_1.xml.~0badc0de"};
+    for (const std::string& name : stale) {
+        WriteBytes(dir + name, "stale");
+        fs::last_write_time(dir + name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    for (const std::string& name : kept) {
+        WriteBytes(dir + name, "kept");
+        fs::last_write_time(dir + name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    const std::string fresh = ".Falke.xml.~12345678";  // a write that may still be going on
+    WriteBytes(dir + fresh, "fresh");
+
+    WriteBytes(dir + "Falke.xml", "old");
+    EXPECT_TRUE(files.CopyNoOverwrite(dir + "Falke.xml", dir + "backup/Falke.xml_140533.xml"));
+    files.WriteAllAtomically(dir + "Falke.xml", "new");
+
+    for (const std::string& name : stale) {
+        EXPECT_FALSE(fs::exists(dir + name)) << name;
+    }
+    for (const std::string& name : kept) {
+        EXPECT_TRUE(fs::exists(dir + name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(dir + fresh));
+}
+
+// A write in place that is cut short (here the process is killed by the file size limit in the
+// middle of it) leaves the file mixed, but the whole old content stays in the copy, which is
+// found again and can be put back. While it is there, no other write in place takes its place.
+TEST(StdFileStore, AWriteInPlaceCutShortLeavesItsCopyToBeFound) {
+    TempFolder folder;
+    const std::string target = folder.Path() + "Falke.xml";
+    const std::string oldBytes(1000, 'o');
+    WriteBytes(target, oldBytes);
+    ASSERT_EQ(::link(target.c_str(), (folder.Path() + "Other.xml").c_str()), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        StdFileStore files;
+        try {
+            files.WriteAllAtomically(target, std::string(100000, 'n'));
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not cut short";
+
+    const std::string copy = folder.Path() + ".Falke.xml.~previous";
+    EXPECT_NE(ReadBytes(target), oldBytes);
+    EXPECT_EQ(InterruptedSaveCopy(target), copy);
+    EXPECT_EQ(InterruptedSaveCopy(folder.Path() + "Other.xml"), std::nullopt);  // another name
+    EXPECT_EQ(ReadBytes(copy), oldBytes);
+    EXPECT_FALSE(InterruptedSaveChangedNothing(target));
+
+    StdFileStore files;
+    EXPECT_EQ(ProblemOf([&] { files.WriteAllAtomically(target, "newer"); }), FileProblem::Other);
+    EXPECT_EQ(ReadBytes(copy), oldBytes);
+
+    PutBackInterruptedSave(target);
+    EXPECT_EQ(ReadBytes(target), oldBytes);
+    EXPECT_EQ(ReadBytes(folder.Path() + "Other.xml"), oldBytes);
+    EXPECT_EQ(InterruptedSaveCopy(target), std::nullopt);
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"Falke.xml", "Other.xml"}));
+}
+
+// The lock of a read-modify-write: a holder elsewhere makes the next writer wait a bounded time
+// and then give up with its cause; once released, the lock is taken. A second lock of the same
+// file in this process neither waits for itself nor releases the first.
+TEST(FileLock, AWriterWaitsABoundedTimeForTheHolder) {
+    TempFolder folder;
+    const std::string file = folder.Path() + "Falke.xml";
+    WriteBytes(file, "model");
+    StdFileStore files(std::chrono::milliseconds(200));
+
+    const int other = ::open(file.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ProblemOf([&] { files.Lock(file); }), FileProblem::Locked);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+
+    // Released while a writer waits: the writer goes on.
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::close(other);
+    });
+    FileLock lock = files.Lock(file);
+    release.join();
+    EXPECT_TRUE(lock.Held());
+    {
+        const FileLock again = files.Lock(file);
+        EXPECT_FALSE(again.Held());
+    }
+    const int probe = ::open(file.c_str(), O_RDONLY);
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0) << "the second lock released the first";
+    lock.Release();
+    EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0);
+    ::close(probe);
+
+    EXPECT_FALSE(files.Lock(folder.Path() + "New.xml").Held());  // nothing there to lose
+}
+
+// A save that renamed a new file over the name leaves its lock on the old file: the next writer
+// locks the file the name leads to now, and does not wait for the old one.
+TEST(FileLock, TheLockFollowsTheFileTheNameLeadsTo) {
+    TempFolder folder;
+    const std::string file = folder.Path() + "Falke.xml";
+    WriteBytes(file, "old");
+    const int old = ::open(file.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(old, LOCK_EX | LOCK_NB), 0);
+    WriteBytes(file + ".new", "new");
+    ASSERT_EQ(::rename((file + ".new").c_str(), file.c_str()), 0);
+
+    StdFileStore files(std::chrono::milliseconds(200));
+    FileLock lock = files.Lock(file);
+    EXPECT_TRUE(lock.Held());
+    ::close(old);
 }

@@ -230,18 +230,21 @@ TEST_F(SettingsFixture, ClosingWithoutChangesAsksNothing) {
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(SettingsFixture, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses) {
+// The close request and the closing both write settings: the failure is told once, in the
+// interface language.
+TEST_F(SettingsFixture, SettingsThatCannotBeWrittenAreReportedOnceAndTheWindowStillCloses) {
     // A folder in the place of the file cannot be written, whoever runs the test.
     ASSERT_TRUE(QDir().mkpath(PathToQString(IniPath())));
     CopyDocumentation();
-    Form1& form = StartOnSample();
-    Dialogs.Messages.clear();
-    form.close();
-    EXPECT_FALSE(form.isVisible());
-    const Text expected = "In " + IniPath() + " kann nicht geschrieben werden";
-    ASSERT_FALSE(Dialogs.Messages.empty());
-    for (const Text& m : Dialogs.Messages) {
-        EXPECT_EQ(m, expected);
+    for (const bool german : {true, false}) {
+        Form1& form = german ? StartOnSample() : StartOnSample({"en"});
+        Dialogs.Messages.clear();
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        const Text expected = german ? "In " + IniPath() + " kann nicht geschrieben werden"
+                                     : "Cannot write to " + IniPath();
+        EXPECT_EQ(Dialogs.Messages, std::vector<Text>{expected});
+        Discard();
     }
 }
 

@@ -1,0 +1,102 @@
+#pragma once
+// Numbers for names that ignore ASCII case: the same number for "Rotor" and "rotor". A flat
+// table with open addressing over one buffer of the lower-case names, so that filling it costs
+// no allocation per name, for the passes that look up every row's caption.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Text.h"
+#include "platform/Ttunit.h"
+
+namespace kt {
+
+class NameNumbers {
+  public:
+    explicit NameNumbers(std::size_t expected = 0) { Reset(expected); }
+
+    // Forgets every name; room for about `expected` names without growing.
+    void Reset(std::size_t expected) {
+        names_.clear();
+        names_.reserve(expected);
+        text_.clear();
+        slots_.assign(std::bit_ceil(2 * expected + 2), -1);
+    }
+
+    // The number of the name, a new one (the next free) when it has none yet.
+    int Number(std::string_view name) {
+        if (2 * (names_.size() + 1) > slots_.size()) {
+            Grow();
+        }
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t s = Hash(name) & mask;
+        for (; slots_[s] >= 0; s = (s + 1) & mask) {
+            if (EqualsIgnoringAsciiCase(Name(slots_[s]), name)) {
+                return slots_[s];
+            }
+        }
+        slots_[s] = static_cast<int>(names_.size());
+        names_.push_back({text_.size(), name.size()});
+        for (const char c : name) {
+            text_.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        }
+        return slots_[s];
+    }
+
+    // The number of the name; -1 when it has none.
+    int Find(std::string_view name) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t s = Hash(name) & mask; slots_[s] >= 0; s = (s + 1) & mask) {
+            if (EqualsIgnoringAsciiCase(Name(slots_[s]), name)) {
+                return slots_[s];
+            }
+        }
+        return -1;
+    }
+
+    bool Has(std::string_view name) const { return Find(name) >= 0; }
+
+    // The name of a number, in lower case; valid until the next name is added.
+    std::string_view Name(int number) const {
+        const Span& span = names_[static_cast<std::size_t>(number)];
+        return std::string_view(text_).substr(span.Start, span.Size);
+    }
+
+    // How many names have a number (0 to Count() - 1).
+    std::size_t Count() const { return names_.size(); }
+
+  private:
+    static std::size_t Hash(std::string_view name) {
+        std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
+        for (const char c : name) {
+            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            h = (h ^ static_cast<unsigned char>(lower)) * 1099511628211ull;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    void Grow() {
+        slots_.assign(2 * slots_.size(), -1);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t n = 0; n < names_.size(); ++n) {
+            std::size_t s = Hash(Name(static_cast<int>(n))) & mask;
+            while (slots_[s] >= 0) {
+                s = (s + 1) & mask;
+            }
+            slots_[s] = static_cast<int>(n);
+        }
+    }
+
+    struct Span {
+        std::size_t Start;
+        std::size_t Size;
+    };
+    std::vector<Span> names_;  // where each name stands in text_
+    Text text_;                // the lower-case names one after the other
+    std::vector<int> slots_;  // a name's number, -1 for a free slot; size a power of two
+};
+
+}  // namespace kt
