@@ -55,9 +55,9 @@ void Pop(ReaderState& state) {
 // A closing tag as first tag: pop when it matches the innermost open element, else report.
 void MatchClosingTag(ReaderState& state, MessageSink& sink) {
     const std::size_t cut = state.ElementPath.find_last_of("\\:");
-    const std::string_view innermost =
-        cut == Text::npos ? std::string_view(state.ElementPath)
-                          : std::string_view(state.ElementPath).substr(cut + 1);
+    const std::string_view innermost = cut == Text::npos
+                                           ? std::string_view(state.ElementPath)
+                                           : std::string_view(state.ElementPath).substr(cut + 1);
     const std::string_view inner = InnerView(state.FirstTag);
     if (inner.size() == innermost.size() + 1 && inner.front() == '/' &&
         inner.substr(1) == innermost) {

@@ -96,7 +96,7 @@ class NameNumbers {
     };
     std::vector<Span> names_;  // where each name stands in text_
     Text text_;                // the lower-case names one after the other
-    std::vector<int> slots_;  // a name's number, -1 for a free slot; size a power of two
+    std::vector<int> slots_;   // a name's number, -1 for a free slot; size a power of two
 };
 
 }  // namespace kt

@@ -22,7 +22,8 @@ bool IsElementTag(const Text& tag) {
 
 std::vector<Text> PathNames(const Text& elementPath) {
     std::vector<Text> names;
-    names.reserve(static_cast<std::size_t>(std::count(elementPath.begin(), elementPath.end(), '\\')));
+    names.reserve(
+        static_cast<std::size_t>(std::count(elementPath.begin(), elementPath.end(), '\\')));
     std::size_t start = 0;
     while (start <= elementPath.size()) {
         std::size_t cut = elementPath.find('\\', start);
@@ -133,7 +134,7 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
     std::size_t parentBefore_ = 0;
     std::vector<std::size_t> withinBefore_;
     std::vector<std::size_t> open_;  // the open elements' numbers, outermost first
-    Text ancestorsPath_;               // the element path that ancestors_ was split from
+    Text ancestorsPath_;             // the element path that ancestors_ was split from
     std::vector<Text> ancestors_;
     bool ancestorsSplit_ = false;
     std::size_t elements_ = 0;

@@ -69,7 +69,7 @@ class FormatHints {
     bool Empty() const { return names_.Count() == 0; }
 
   private:
-    NameNumbers hintNames_;   // the names of the entries, numbered in the order of hints_
+    NameNumbers hintNames_;    // the names of the entries, numbered in the order of hints_
     std::vector<Text> hints_;  // the hint of each name
     NameNumbers names_;        // the names without a closing "/"
 };
