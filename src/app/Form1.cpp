@@ -217,15 +217,19 @@ void Form1::BuildComponents() {
     redo_it = PictureButton(Panel1, "redo_it", Icons::Redo(), 220);
     redo_it->setDefaultAction(RedoAction);
     redo_it->hide();
+    compare_it = PictureButton(Panel1, "compare_it", Icons::Compare(), 256);
+    compare_it->hide();
 
     topleftpanel = new QFrame(Panel1);
     topleftpanel->setObjectName("topleftpanel");
-    topleftpanel->setGeometry(262, 0, 520, kPanel1Height);
+    // The filter and search boxes give the compare button its room: the tool bar still fits the
+    // designed width.
+    topleftpanel->setGeometry(298, 0, 484, kPanel1Height);
     ex_ein_aus = PictureButton(topleftpanel, "ex_ein_aus", Icons::ExpertOff(), 0);
     ex_ein_aus->hide();
     FilterBox = new QComboBox(topleftpanel);
     FilterBox->setObjectName("FilterBox");
-    FilterBox->setGeometry(38, 9, 183, 24);
+    FilterBox->setGeometry(38, 9, 167, 24);
     FilterBox->setEnabled(false);
     Suchen = new QComboBox(topleftpanel);
     Suchen->setObjectName("Suchen");
@@ -233,13 +237,13 @@ void Form1::BuildComponents() {
     Suchen->setInsertPolicy(QComboBox::NoInsert);
     // No completion from the list: typing "s" must not turn into the stop entry by itself.
     Suchen->setCompleter(nullptr);
-    Suchen->setGeometry(229, 9, 170, 24);
+    Suchen->setGeometry(213, 9, 150, 24);
     Suchen->setEnabled(false);
     de_en = new QPushButton("De/En", topleftpanel);
     de_en->setObjectName("de_en");
-    de_en->setGeometry(407, 9, 56, 24);
+    de_en->setGeometry(371, 9, 56, 24);
     de_en->setFocusPolicy(Qt::NoFocus);
-    Info = PictureButton(topleftpanel, "Info", Icons::Info(), 470);
+    Info = PictureButton(topleftpanel, "Info", Icons::Info(), 434);
     ex_ein = PictureButton(Panel1, "ex_ein", Icons::ExpertOn(), 0);
     ex_ein->hide();
     ex_aus = PictureButton(Panel1, "ex_aus", Icons::ExpertOff(), 0);
@@ -424,6 +428,8 @@ void Form1::BuildComponents() {
             [this] { Guarded([this] { show_editorClick(); }); });
     connect(ModellEdit, &QToolButton::clicked, this,
             [this] { Guarded([this] { ModellEditClick(); }); });
+    connect(compare_it, &QToolButton::clicked, this,
+            [this] { Guarded([this] { compare_itClick(); }); });
     connect(new_element, &QToolButton::clicked, this,
             [this] { Guarded([this] { new_elementClick(); }); });
     for (QToolButton* b : {ex_ein_aus, ex_ein, ex_aus}) {
@@ -481,6 +487,7 @@ void Form1::BuildComponents() {
     AddShortcut(ex_ein_aus, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     AddShortcut(de_en, QKeySequence(Qt::CTRL | Qt::Key_L));
     AddShortcut(Info, QKeySequence(Qt::Key_F1));
+    AddShortcut(compare_it, QKeySequence(Qt::CTRL | Qt::Key_D));
 }
 
 void Form1::FormCreate(bool startMode) {
@@ -552,6 +559,7 @@ void Form1::ApplyLanguageTexts() {
     SetButtonTip(show_editor, "Datei direkt bearbeiten");  // the designed hint, German only
     SetButtonTip(de_en, t.LanguageHint);
     SetButtonTip(Info, "Info");
+    SetButtonTip(compare_it, germanUi_ ? "Vergleichen\x85" : "Compare\x85");
     Ordner1->setText(ToQString(t.Folder));
     ReloadButton->setText(germanUi_ ? QStringLiteral("Neu laden") : QStringLiteral("Reload"));
     ShowRowButton->setText(germanUi_ ? QStringLiteral("Zeigen") : QStringLiteral("Show"));
@@ -618,7 +626,7 @@ void Form1::ReadSettings() {
 }
 
 void Form1::Panel2Resize() {
-    if (redo_it->x() + redo_it->width() < Panel2->width() - Dp(30)) {
+    if (compare_it->x() + compare_it->width() < Panel2->width() - Dp(30)) {
         toolBarPlace_ = Panel2->width() - Dp(30);
     }
     LayoutToolBar();

@@ -45,6 +45,8 @@ class IniFile;
 class ProgramStarter;
 class RowTableModel;
 class ValueColumnStretch;
+class CompareWindow;
+struct VersionChoice;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -96,6 +98,9 @@ class Form1 : public QWidget {
     void OpenReplacing(const std::string& path);
     // A file chosen from the open button's menu: opened, or taken off the list when it is gone.
     void RecentFileClick(const std::string& path);
+    // The compare button (Ctrl+D): the versions to compare with, then the comparison window.
+    void compare_itClick();
+    void CompareWithVersion(const VersionChoice& version);
     // Save as: the document written in full to a file the user names, and continued there.
     void save_asClick();
     // The files on the open button's menu, newest first.
@@ -236,6 +241,10 @@ class Form1 : public QWidget {
                       bool opening);
     // Selects the row that holds line `line` of the open file, in the full table.
     void SelectFileLine(std::size_t line);
+    // Selects a row of the document in the full table (leaving a filtered view).
+    void SelectTableRow(std::size_t row);
+    // Moves a window that opens beside this one to where it covers little of the table.
+    void PlaceBeside(QWidget& window) const;
     // A window shortcut that clicks button while the button is shown and enabled (with
     // withAction false, a key that the window handles itself); SetButtonTip names the key.
     void AddShortcut(QAbstractButton* button, const QKeySequence& key, bool withAction = true);
@@ -276,6 +285,9 @@ class Form1 : public QWidget {
     QToolButton* new_element = nullptr;
     QToolButton* undo_it = nullptr;
     QToolButton* redo_it = nullptr;
+    QToolButton* compare_it = nullptr;
+    QMenu* CompareMenu = nullptr;
+    CompareWindow* compare_ = nullptr;
     QAction* UndoAction = nullptr;
     QAction* RedoAction = nullptr;
     QFrame* topleftpanel = nullptr;

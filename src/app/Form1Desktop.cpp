@@ -67,10 +67,12 @@ void Form1::ShowGathered(const std::vector<ListedMessage>& messages, const std::
 }
 
 void Form1::SelectFileLine(std::size_t line) {
-    const std::optional<std::size_t> row = RowOfLine(doc_.Rows(), line);
-    if (!row) {
-        return;
+    if (const std::optional<std::size_t> row = RowOfLine(doc_.Rows(), line)) {
+        SelectTableRow(*row);
     }
+}
+
+void Form1::SelectTableRow(std::size_t row) {
     if (!FilterView->isHidden()) {
         // The full table holds every row: back to it, with the filter box on its first entry.
         {
@@ -81,7 +83,7 @@ void Form1::SelectFileLine(std::size_t line) {
         Timer1Timer();
         ShowFiltered(FilterModeForEntry(0));
     }
-    SelectRow(ListView1, static_cast<int>(*row));
+    SelectRow(ListView1, static_cast<int>(row));
 }
 
 // --- Keys ----------------------------------------------------------------------------------
@@ -207,7 +209,7 @@ void Form1::LayoutToolBar() {
     // The panel keeps its place by the pane rule while the window has room for it; in a
     // narrower window it moves left, but never over the buttons before it.
     const int content = Info->x() + Info->width() + Dp(4);
-    const int first = redo_it->x() + redo_it->width() + Dp(9);
+    const int first = compare_it->x() + compare_it->width() + Dp(9);
     const int place = std::max(first, std::min(toolBarPlace_, width() - content));
     topleftpanel->move(place, topleftpanel->y());
     // High enough for the largest editor panel (five values) whole, with a few lines of the

@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include "app/BusyScope.h"
+#include "app/CompareWindow.h"
 #include "app/Form1.h"
 #include "app/KeyName.h"
 #include "platform/FileIdentity.h"
@@ -116,6 +117,7 @@ void Form1::ShowOpenedDocument(bool report) {
         save_it->show();
         undo_it->show();
         redo_it->show();
+        compare_it->show();
         Suchen->setEnabled(true);
     }
     UpdateDocumentState();
@@ -419,7 +421,8 @@ void Form1::StepHistory(bool undo) {
 
 void Form1::ShowHistoryStep(const HistoryStep& step) {
     const int pos = static_cast<int>(step.Position);
-    const bool moved = step.Inserted || step.Removed;
+    // A step of several rows (a version taken back) refreshes a filtered view as a whole.
+    const bool moved = step.Inserted || step.Removed || step.Several;
     // The changed row is selected where it can be seen, so the user sees what came back; its
     // editor is filled at once with the value the row holds now.
     int shown = FilterView->isVisible() || step.Removed ? -1 : pos;
@@ -495,6 +498,9 @@ void Form1::UpdateDocumentState() {
     RedoAction->setEnabled(doc_.CanRedo());
     UndoAction->setToolTip(HistoryTip(doc_.NextUndo(), true, UndoAction->shortcut(), germanUi_));
     RedoAction->setToolTip(HistoryTip(doc_.NextRedo(), false, RedoAction->shortcut(), germanUi_));
+    if (compare_ != nullptr && compare_->isVisible()) {
+        compare_->Refresh();
+    }
 }
 
 }  // namespace kt

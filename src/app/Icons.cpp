@@ -59,6 +59,26 @@ QIcon TextEditor() {
     });
 }
 
+QIcon Compare() {
+    return Draw([](QPainter& p) {
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(kPaper);
+        p.drawRect(3, 6, 18, 30);
+        p.setBrush(QColor(255, 235, 150));
+        p.drawRect(27, 12, 18, 30);
+        p.setPen(QPen(Qt::black, 1.5));
+        for (int y = 12; y <= 30; y += 6) {
+            p.drawLine(7, y, 17, y);
+            p.drawLine(31, y + 6, 41, y + 6);
+        }
+        // The arrow of a value taken back from the other version.
+        p.setPen(QPen(QColor(200, 60, 40), 3));
+        p.drawLine(34, 4, 14, 4);
+        p.drawLine(14, 4, 19, 0);
+        p.drawLine(14, 4, 19, 8);
+    });
+}
+
 QIcon Material() {
     return Draw([](QPainter& p) {
         p.setPen(QPen(Qt::black, 2));

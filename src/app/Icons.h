@@ -9,6 +9,7 @@ QIcon Open();
 QIcon Save();
 QIcon TextEditor();
 QIcon Material();
+QIcon Compare();  // two versions side by side
 QIcon NewElement();
 QIcon Undo();
 QIcon Redo();

@@ -4,6 +4,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "cli/CheckCommand.h"
+#include "cli/DiffCommand.h"
 #include "cli/ValueCommands.h"
 #include "paramfile/Writer.h"
 
@@ -63,6 +64,8 @@ const char* UsageText() {
            "  kovan-tavi --get FILE NAME... [en]       print the values of elements\n"
            "  kovan-tavi --set [--expert] [--force] FILE NAME=VALUE... [en]\n"
            "                                           change values, and nothing else\n"
+           "  kovan-tavi --diff [--order] [--format text|json] FILE FILE|backup [en]\n"
+           "                                           compare two versions element by element\n"
            "  kovan-tavi --screenshot PNG [FILE [en]]  save a picture of the window\n"
            "  kovan-tavi --help                        show this text\n"
            "\n"
@@ -83,6 +86,14 @@ const char* UsageText() {
            "documented format (unless --force) and characters outside Windows-1252. VALUE is\n"
            "read as UTF-8. Exit status: 0 done, 1 the file could not be read or written, 3 a\n"
            "NAME was not found, was ambiguous or was refused.\n"
+           "\n"
+           "--diff pairs the elements of two files by address and prints one line per difference\n"
+           "in the order of the second: \"~ ADDRESS: OLD -> NEW\", \"+ ADDRESS: VALUE\" (only in\n"
+           "the second), \"- ADDRESS: VALUE\" (only in the first); ADDRESS@edit, @group, @color\n"
+           "and @texture for attributes. Moved rows are no difference; --order reports them as\n"
+           "\"> ADDRESS: line A -> line B\". \"backup\" in place of the second file is the newest\n"
+           "backup copy of the first. --format json prints one JSON document instead. Exit\n"
+           "status: 0 equal, 1 different, 3 a file could not be read.\n"
            "\n"
            "Examples:\n"
            "  kovan-tavi --check --strict Models/\n"
@@ -109,6 +120,7 @@ bool IsBatchCommand(const CommandLine& command) {
         case Command::Check:
         case Command::Get:
         case Command::Set:
+        case Command::Diff:
         case Command::Help:
         case Command::Usage:
             return true;
@@ -236,6 +248,9 @@ int RunBatch(const CommandLine& command, const BatchEnvironment& env, std::ostre
             return SetCommand(command.Operands[0],
                               {command.Operands.begin() + 1, command.Operands.end()},
                               SetOptions{command.Expert, command.Force}, german, env, err);
+        case Command::Diff:
+            return DiffCommand(command.Operands[0], command.Operands[1],
+                               DiffOptions{command.Order, command.Json}, german, out, err);
         case Command::Usage:
         case Command::Window:
         case Command::Screenshot:

@@ -6,6 +6,7 @@
 //   kovan-tavi --check [--strict] FILE|FOLDER... [en]      findings, "PATH:LINE: error: TEXT
 //   [KIND]" kovan-tavi --get FILE NAME... [en]                      values as --dump shows them
 //   kovan-tavi --set [--expert] [--force] FILE NAME=VALUE... [en]  values written back
+//   kovan-tavi --diff [--order] FILE FILE|backup [en]  differences element by element
 //   kovan-tavi --help
 
 #include <ostream>

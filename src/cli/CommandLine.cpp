@@ -30,6 +30,7 @@ const BatchForm kBatchCommands[] = {
     {"--check", Command::Check, 1, kAny, {"--strict"}},
     {"--get", Command::Get, 2, kAny, {}},
     {"--set", Command::Set, 2, kAny, {"--expert", "--force"}},
+    {"--diff", Command::Diff, 2, 2, {"--order"}},
 };
 
 bool LooksLikeOption(const std::string& arg) {
@@ -70,6 +71,32 @@ std::optional<std::vector<std::string>> Operands(const std::vector<std::string>&
         }
     }
     return operands;
+}
+
+// Takes "--format F" or "--format=F" out of args (before a "--"); F must be "text" or "json".
+std::optional<std::string> TakeFormat(std::vector<std::string>& args, std::string& problem) {
+    std::optional<std::string> format;
+    for (std::size_t i = 1; i < args.size() && args[i] != "--";) {
+        std::size_t taken = 0;
+        if (args[i] == "--format") {
+            taken = 2;
+            format = i + 1 < args.size() ? args[i + 1] : std::string();
+        } else if (StartsWith(args[i], "--format=")) {
+            taken = 1;
+            format = args[i].substr(9);
+        }
+        if (taken == 0) {
+            ++i;
+            continue;
+        }
+        if (*format != "text" && *format != "json") {
+            problem = "--format takes text or json, not \"" + *format + "\"";
+            return std::nullopt;
+        }
+        args.erase(args.begin() + static_cast<long>(i),
+                   args.begin() + static_cast<long>(std::min(i + taken, args.size())));
+    }
+    return format;
 }
 
 bool Given(const std::vector<std::string>& flags, const char* flag) {
@@ -122,8 +149,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             continue;
         }
         std::vector<std::string> flags;
+        std::vector<std::string> rest = args;
+        std::optional<std::string> format;
+        if (form.Kind == Command::Diff) {
+            format = TakeFormat(rest, problem);
+            if (!problem.empty()) {
+                return UsageError(problem);
+            }
+        }
         std::optional<std::vector<std::string>> operands =
-            Operands(args, 1, problem, form.Own, &flags);
+            Operands(rest, 1, problem, form.Own, &flags);
         if (!operands) {
             return UsageError(problem);
         }
@@ -132,6 +167,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         c.Strict = Given(flags, "--strict");
         c.Expert = Given(flags, "--expert");
         c.Force = Given(flags, "--force");
+        c.Order = Given(flags, "--order");
+        c.Json = format == "json";
         c.GermanUi = true;
         if (operands->size() > form.MinOperands && operands->back() == "en") {
             c.GermanUi = false;

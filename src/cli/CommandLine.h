@@ -20,6 +20,7 @@ enum class Command {
     Check,       // --check [--strict] FILE|FOLDER... [en]
     Get,         // --get FILE NAME... [en]
     Set,         // --set [--expert] [--force] FILE NAME=VALUE... [en]
+    Diff,        // --diff [--order] [--format text|json] FILE FILE|backup [en]
     Help,        // --help, -h
     Usage,       // not a valid command line: print the usage, exit 2
 };
@@ -37,6 +38,8 @@ struct CommandLine {
     bool Strict = false;  // --check: warnings count as errors
     bool Expert = false;  // --set: write-protected elements are changed too
     bool Force = false;   // --set: values that do not fit their documented format are stored
+    bool Order = false;   // --diff: elements that only moved are reported too
+    bool Json = false;    // --diff --format json: one JSON document
 };
 
 // Reads the arguments (without the program name).

@@ -262,15 +262,29 @@ RowState Document::StateOf(std::size_t pos) const {
 }
 
 void Document::ChangeRow(std::size_t pos, const RowState& after, ChangeKind kind) {
-    RowState before = StateOf(pos);
-    if (before == after) {
-        return;
+    ChangeRows({{pos, after}}, kind);
+}
+
+void Document::ChangeRows(const std::vector<std::pair<std::size_t, RowState>>& changes,
+                          ChangeKind kind) {
+    for (const auto& change : changes) {
+        rows_.At(change.first);
     }
-    const bool changesFile =
-        before.Source != after.Source || RowIsWritten(before.Caption, before.SubItems) !=
-                                             RowIsWritten(after.Caption, after.SubItems);
-    SetRow(pos, after);
-    Record(HistoryEntry{kind, pos, std::move(before), after, changesFile});
+    bool first = true;
+    for (const auto& [pos, after] : changes) {
+        RowState before = StateOf(pos);
+        if (before == after) {
+            continue;
+        }
+        const bool changesFile =
+            before.Source != after.Source || RowIsWritten(before.Caption, before.SubItems) !=
+                                                 RowIsWritten(after.Caption, after.SubItems);
+        SetRow(pos, after);
+        HistoryEntry entry{kind, pos, std::move(before), after, changesFile};
+        entry.WithPrevious = !first;
+        Record(std::move(entry));
+        first = false;
+    }
 }
 
 void Document::ShowChecked(std::size_t pos, bool checked) {
@@ -309,11 +323,18 @@ HistoryStep Document::Undo() {
     if (!CanUndo()) {
         throw RangeError("Nothing to undo");
     }
+    bool several = false;
+    while (history_[done_ - 1].WithPrevious) {
+        const HistoryEntry& joined = history_[done_ - 1];
+        Apply(joined.Position, joined.After, joined.Before);
+        --done_;
+        several = true;
+    }
     const HistoryEntry& entry = history_[done_ - 1];
     Apply(entry.Position, entry.After, entry.Before);
     --done_;
     return HistoryStep{entry.Kind, entry.Position, !entry.After && entry.Before.has_value(),
-                       entry.After && !entry.Before};
+                       entry.After && !entry.Before, several};
 }
 
 HistoryStep Document::Redo() {
@@ -323,8 +344,15 @@ HistoryStep Document::Redo() {
     const HistoryEntry& entry = history_[done_];
     Apply(entry.Position, entry.Before, entry.After);
     ++done_;
+    bool several = false;
+    while (done_ < history_.size() && history_[done_].WithPrevious) {
+        const HistoryEntry& joined = history_[done_];
+        Apply(joined.Position, joined.Before, joined.After);
+        ++done_;
+        several = true;
+    }
     return HistoryStep{entry.Kind, entry.Position, !entry.Before && entry.After.has_value(),
-                       entry.Before && !entry.After};
+                       entry.Before && !entry.After, several};
 }
 
 void Document::MarkClean() {

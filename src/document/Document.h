@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -53,7 +54,8 @@ struct HistoryEntry {
     std::size_t Position = 0;
     std::optional<RowState> Before;
     std::optional<RowState> After;
-    bool ChangesFile = true;  // false when the file written would stay the same (a new element)
+    bool ChangesFile = true;    // false when the file written would stay the same (a new element)
+    bool WithPrevious = false;  // undone and redone together with the entry before it
 };
 
 // What an undo or a redo did to the table, for the views.
@@ -62,6 +64,7 @@ struct HistoryStep {
     std::size_t Position = 0;  // the row changed, inserted or removed
     bool Inserted = false;     // a row now stands at Position that was not there
     bool Removed = false;      // the row at Position is gone; the rows behind it moved up
+    bool Several = false;      // more rows than the one at Position changed (see ChangeRows)
 };
 
 // What a listener hears of the document's rows: each insertion, removal and reset announced
@@ -194,6 +197,10 @@ class Document {
     // Sets row pos to after (texts, check box, source) as one change of the given kind.
     // Nothing is recorded when after equals the row as it is. RangeError outside the table.
     void ChangeRow(std::size_t pos, const RowState& after, ChangeKind kind);
+    // Sets each row to its state as one change of the history, which one undo takes back
+    // whole; rows already in their state are left out. RangeError outside the table (nothing
+    // is changed then).
+    void ChangeRows(const std::vector<std::pair<std::size_t, RowState>>& changes, ChangeKind kind);
     // Sets the check box of row pos without recording a change: the check-box rule keeps the
     // box in step with the row source it does not change.
     void ShowChecked(std::size_t pos, bool checked);

@@ -14,11 +14,13 @@ struct Expected {
     Command Kind;
     std::vector<std::string> Operands;
     std::optional<bool> GermanUi;
-    std::string Flags;  // the options given: "s" --strict, "e" --expert, "f" --force
+    // the options given: "s" --strict, "e" --expert, "f" --force, "o" --order, "j" json
+    std::string Flags;
 };
 
 std::string FlagsOf(const CommandLine& c) {
-    return std::string(c.Strict ? "s" : "") + (c.Expert ? "e" : "") + (c.Force ? "f" : "");
+    return std::string(c.Strict ? "s" : "") + (c.Expert ? "e" : "") + (c.Force ? "f" : "") +
+           (c.Order ? "o" : "") + (c.Json ? "j" : "");
 }
 
 }  // namespace
@@ -67,6 +69,13 @@ TEST(ParseCommandLine, CommandsOperandsLanguageAndOptions) {
         {{"--set", "--force", "f.xml", "Mass=x", "--expert", "en"},
          {Command::Set, {"f.xml", "Mass=x"}, en, "ef"}},
         {{"--set", "--", "--f.xml", "Mass="}, {Command::Set, {"--f.xml", "Mass="}, de, ""}},
+        {{"--diff", "a.xml", "backup", "en"}, {Command::Diff, {"a.xml", "backup"}, en, ""}},
+        {{"--diff", "a.xml", "--order", "b.xml"}, {Command::Diff, {"a.xml", "b.xml"}, de, "o"}},
+        {{"--diff", "--format", "json", "a.xml", "b.xml"},
+         {Command::Diff, {"a.xml", "b.xml"}, de, "j"}},
+        {{"--diff", "a.xml", "--format=text", "b.xml"},
+         {Command::Diff, {"a.xml", "b.xml"}, de, ""}},
+        {{"--diff", "a.xml", "--", "--format"}, {Command::Diff, {"a.xml", "--format"}, de, ""}},
         // Usage errors: unknown options, options of another command, operand counts, forms.
         {{"--chek", "model.xml"}, {Command::Usage, {}, std::nullopt, ""}},
         {{"model.xml", "--chek"}, {Command::Usage, {}, std::nullopt, ""}},
@@ -82,6 +91,11 @@ TEST(ParseCommandLine, CommandsOperandsLanguageAndOptions) {
         {{"--set", "f.xml", "=1"}, {Command::Usage, {}, std::nullopt, ""}},
         {{"--set", "f.xml", "en"}, {Command::Usage, {}, std::nullopt, ""}},
         {{"--screenshot"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--diff", "a.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--diff", "a.xml", "b.xml", "c.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--diff", "--format", "xml", "a.xml", "b.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--diff", "a.xml", "b.xml", "--format"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--diff", "--strict", "a.xml", "b.xml"}, {Command::Usage, {}, std::nullopt, ""}},
         {{"a", "b", "c"}, {Command::Usage, {}, std::nullopt, ""}},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RecordingSink.h"
+#include "SmallCatalogue.h"
 #include "TestFiles.h"
 #include "catalogue/Catalogue.h"
 #include "document/Document.h"
@@ -18,28 +19,11 @@ using namespace kt;
 using kt::test::DiskFileStore;
 using kt::test::ReadBytes;
 using kt::test::RecordingSink;
+using kt::test::SmallCatalogue;
 using kt::test::TempFolder;
 using kt::test::WriteBytes;
 
 namespace {
-
-// A small documentation: two groups, so the file gets header rows and one new element.
-Catalogue SmallCatalogue() {
-    Catalogue c;
-    const std::vector<Text> entries = {"!Gruppe!Visuelle Darstellung",
-                                       "<ColorShape>\\format{f,f,f} Farbe",
-                                       "<Color>\\format{f,f,f} Farbe",
-                                       "!Gruppe!Masse",
-                                       "<Mass>\\format{f} Masse",
-                                       "<Length>\\format{f} L\xE4nge",
-                                       "<Inertia>\\format{f,f,f} Tr\xE4gheit"};
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        c.DescriptionTable[i] = entries[i];
-    }
-    c.DescriptionCount = static_cast<std::uint16_t>(entries.size());
-    c.GroupStarts = "<colorshape>Visuelle Darstellung;<mass>Masse;";
-    return c;
-}
 
 const std::vector<Text> kLines = {
     "<?xml version=\"1.0\" standalone=\"yes\"?>",

@@ -271,7 +271,7 @@ TEST_F(WindowFixture, EveryToolBarButtonStaysInsideTheSmallestWindow) {
         QTest::qWait(20);
         EXPECT_LE(form.width(), 800);
         for (const char* name : {"save_it", "show_editor", "ModellEdit", "new_element", "undo_it",
-                                 "redo_it", "ex_ein_aus", "Info"}) {
+                                 "redo_it", "compare_it", "ex_ein_aus", "Info"}) {
             EXPECT_TRUE(form.rect().contains(InWindow(Find<QToolButton>(name)))) << name;
         }
         for (QWidget* w : std::initializer_list<QWidget*>{Find<QComboBox>("FilterBox"),
