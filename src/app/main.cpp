@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
     if (kt::IsBatchCommand(command)) {
         QCoreApplication core(argc, argv);
         kt::StdFileStore files;
-        const kt::BatchEnvironment env{ProgramFolder(), files, kt::LocaleTimeOfDay};
+        const kt::BatchEnvironment env{ProgramFolder(), files, kt::LocaleTimeOfDay, &std::cin};
         return kt::RunBatch(command, env, std::cout, std::cerr);
     }
     const bool screenshot = command.Kind == kt::Command::Screenshot;

@@ -45,24 +45,23 @@ bool LooksLikeUtf16(std::string_view bytes) {
 
 }  // namespace
 
-void CheckParameterBytes(std::string_view bytes, bool germanUi) {
+std::optional<BytesRefusal> RefusedBytes(std::string_view bytes, Language language) {
     if (LooksLikeUtf16(bytes)) {
-        throw InOutError(germanUi ? "Die Datei ist in UTF-16 geschrieben und wird nicht ge\xF6"
-                                    "ffnet: gespeichert w\xE4re sie nicht mehr lesbar."
-                                  : "The file is written in UTF-16 and is not opened: saved, it "
-                                    "would no longer be readable.");
+        return BytesRefusal{1, Say(language, Msg::FileUtf16)};
     }
     const std::size_t eof = bytes.find('\x1a');
     if (eof != std::string_view::npos &&
         bytes.find_first_not_of("\r\n\x1a", eof) != std::string_view::npos) {
-        const Text line = std::to_string(std::count(bytes.begin(), bytes.begin() + eof, '\n') + 1);
-        throw InOutError(
-            germanUi ? "Die Datei enth\xE4lt in Zeile " + line +
-                           " nach einem Zeichen 26 (Strg+Z) weiteren Text und wird nicht ge\xF6"
-                           "ffnet: beim Speichern ginge alles nach diesem Zeichen verloren."
-                     : "The file holds more text after a character 26 (Ctrl+Z) in line " + line +
-                           " and is not opened: saving it would lose everything after that "
-                           "character.");
+        const auto line =
+            static_cast<std::uint32_t>(std::count(bytes.begin(), bytes.begin() + eof, '\n') + 1);
+        return BytesRefusal{line, Say(language, Msg::FileTextAfterEof, {DecimalText(line)})};
+    }
+    return std::nullopt;
+}
+
+void CheckParameterBytes(std::string_view bytes, bool germanUi) {
+    if (std::optional<BytesRefusal> refused = RefusedBytes(bytes, LanguageOf(germanUi))) {
+        throw InOutError(std::move(refused->Reason));
     }
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // The table-building part of the open command: read, normalise, group headers, new elements.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "catalogue/Catalogue.h"
 #include "paramfile/Reader.h"
 #include "paramfile/RowTable.h"
+#include "platform/Messages.h"
 
 namespace kt {
 
@@ -33,6 +36,14 @@ OpenPathParts SplitOpenPath(const Text& path);
 // lost. A byte 26 followed only by line ends and further bytes 26 is accepted. Raises
 // InOutError with the reason in the interface language (German when germanUi).
 void CheckParameterBytes(std::string_view bytes, bool germanUi);
+
+// What CheckParameterBytes refuses, as a value: the line it is about (1 for UTF-16) and the
+// reason in language; none when the bytes are accepted.
+struct BytesRefusal {
+    std::uint32_t Line = 1;
+    Text Reason;
+};
+std::optional<BytesRefusal> RefusedBytes(std::string_view bytes, Language language);
 
 // Reads the file at path into a new table and brings it into shape. Reader messages go to sink.
 // Raises InOutError when the file cannot be read or is refused by CheckParameterBytes, and

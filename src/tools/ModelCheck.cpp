@@ -4,7 +4,9 @@
 #include <map>
 #include <utility>
 
+#include "paramfile/LoadDocument.h"
 #include "platform/Errors.h"
+#include "platform/LineReader.h"
 #include "platform/Ttunit.h"
 #include "tools/ModelRows.h"
 
@@ -42,13 +44,14 @@ bool InFaceBlock(const FileRow& row) {
 
 class Findings {
   public:
-    explicit Findings(bool germanUi) : german_(germanUi) {}
+    explicit Findings(Language language) : language_(language) {}
     void Add(std::uint32_t line, Severity level, Text message, const char* kind) {
         list_.push_back(Finding{line, level, std::move(message), kind});
     }
-    // German or English.
-    Text Say(const Text& german, const Text& english) const { return german_ ? german : english; }
-    bool German() const { return german_; }
+    Text Say(Msg id, std::initializer_list<std::string_view> args = {}) const {
+        return kt::Say(language_, id, args);
+    }
+    Language Lang() const { return language_; }
     std::vector<Finding> Sorted() {
         std::stable_sort(list_.begin(), list_.end(),
                          [](const Finding& a, const Finding& b) { return a.Line < b.Line; });
@@ -56,25 +59,17 @@ class Findings {
     }
 
   private:
-    bool german_;
+    Language language_;
     std::vector<Finding> list_;
 };
 
 void ReaderFindings(const ModelRows& model, Findings& out) {
     for (const ReaderMessage& m : model.Messages) {
-        out.Add(m.Line, Severity::Error, out.German() ? m.German : m.English,
+        out.Add(m.Line, Severity::Error, out.Lang() == Language::German ? m.German : m.English,
                 ReaderKindName(m.Kind));
     }
     for (const ClosingTagMismatch& m : model.Mismatches) {
-        out.Add(m.Line, Severity::Error,
-                out.Say("Das schlie\xDF"
-                        "ende Tag " +
-                            m.Closing +
-                            " passt nicht zum \xF6"
-                            "ffnenden Tag " +
-                            m.Opening,
-                        "The closing tag " + m.Closing + " does not match the opening tag " +
-                            m.Opening),
+        out.Add(m.Line, Severity::Error, out.Say(Msg::CheckClosingTag, {m.Closing, m.Opening}),
                 "closing-tag");
     }
 }
@@ -91,9 +86,10 @@ void FormatFindings(const ModelRows& model, const FormatHints& hints, Findings& 
             continue;
         }
         if (const std::optional<ValueMisfit> misfit = FindValueMisfit(hint, *value)) {
-            out.Add(row.Line, Severity::Error,
-                    row.Name + ": " + MisfitText(*misfit, hint, *value, out.German()),
-                    MisfitKindName(misfit->Kind));
+            out.Add(
+                row.Line, Severity::Error,
+                row.Name + ": " + MisfitText(*misfit, hint, *value, out.Lang() == Language::German),
+                MisfitKindName(misfit->Kind));
         }
     }
 }
@@ -107,9 +103,7 @@ void ElementFindings(const ModelRows& model, const FormatHints& hints, Findings&
             continue;
         }
         if (!hints.Documents(row.Name)) {
-            out.Add(row.Line, Severity::Warning,
-                    out.Say("Das Element " + row.Name + " ist nicht dokumentiert",
-                            "The element " + row.Name + " is not documented"),
+            out.Add(row.Line, Severity::Warning, out.Say(Msg::CheckUnknownElement, {row.Name}),
                     "unknown-element");
         }
         const Text lower = LowerAscii(row.Name);
@@ -119,56 +113,98 @@ void ElementFindings(const ModelRows& model, const FormatHints& hints, Findings&
         const auto [first, isNew] = seen.try_emplace({row.Parent, lower}, row.Line);
         if (!isNew) {
             const Text parent = row.Ancestors.back();
-            out.Add(row.Line, Severity::Warning,
-                    out.Say("Das Element " + row.Name + " steht mehrfach in " + parent +
-                                " (zuerst in Zeile " + DecimalText(first->second) + ")",
-                            "The element " + row.Name + " occurs again in " + parent +
-                                " (first in line " + DecimalText(first->second) + ")"),
-                    "duplicate-element");
+            out.Add(
+                row.Line, Severity::Warning,
+                out.Say(Msg::CheckDuplicateElement, {row.Name, parent, DecimalText(first->second)}),
+                "duplicate-element");
         }
     }
 }
 
-void MissingFindings(const ModelRows& model, Findings& out) {
-    std::uint32_t line = 1;
-    for (const ShownRow& shown : model.Shown) {
-        if (shown.File) {
-            line = model.File[*shown.File].Line;
-        } else if (shown.New) {
-            out.Add(line, Severity::Warning,
-                    out.Say("Das dokumentierte Element " + shown.Caption +
-                                " fehlt (der Editor f\xFCgt es rot ein)",
-                            "The documented element " + shown.Caption +
-                                " is missing (the editor adds it in red)"),
-                    "missing-element");
+// The documented element names in documentation order, lower-cased.
+std::vector<Text> DocumentedNames(const Catalogue& catalogue) {
+    std::vector<Text> names;
+    for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
+        const Text& entry = catalogue.DescriptionTable[i];
+        const std::size_t close = entry.find('>');
+        if (!entry.empty() && entry[0] == '<' && close != Text::npos) {
+            names.push_back(LowerAscii(entry.substr(1, close - 1)));
         }
     }
+    return names;
+}
+
+// A missing element is reported where it belongs: after the nearest element before it in the
+// documentation that the file has (its last occurrence), which is where a reader of the file
+// would add it.
+void MissingFindings(const ModelRows& model, const Catalogue& catalogue, Findings& out) {
+    std::map<Text, std::uint32_t> lastLine;
+    for (const FileRow& row : model.File) {
+        if (!row.Name.empty() && !row.Ancestors.empty()) {
+            lastLine[LowerAscii(row.Name)] = row.Line;
+        }
+    }
+    const std::vector<Text> documented = DocumentedNames(catalogue);
+    for (const ShownRow& shown : model.Shown) {
+        if (shown.File || !shown.New) {
+            continue;
+        }
+        const Text name = LowerAscii(shown.Caption);
+        std::uint32_t line = 1;
+        const auto at = std::find(documented.begin(), documented.end(), name);
+        for (auto before = at; before != documented.begin();) {
+            --before;
+            if (const auto found = lastLine.find(*before); found != lastLine.end()) {
+                line = found->second;
+                break;
+            }
+        }
+        out.Add(line, Severity::Warning, out.Say(Msg::CheckMissingElement, {shown.Caption}),
+                "missing-element");
+    }
+}
+
+// True when the file has an element around all others (the declaration and comments aside).
+bool HasRootElement(const ModelRows& model) {
+    return std::any_of(model.File.begin(), model.File.end(), [](const FileRow& row) {
+        return !row.Name.empty() && row.Ancestors.empty();
+    });
 }
 
 }  // namespace
 
 std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catalogue& catalogue,
-                                     const FormatHints& hints, bool germanUi) {
-    Findings out(germanUi);
+                                     const FormatHints& hints, Language language) {
+    Findings out(language);
     std::uint32_t refusedAt = 0;
     try {
-        const ModelRows model = ReadModelRows(lines, catalogue, germanUi, &refusedAt);
+        const ModelRows model =
+            ReadModelRows(lines, catalogue, language == Language::German, &refusedAt);
         ReaderFindings(model, out);
-        if (!hints.Empty()) {
+        if (!HasRootElement(model)) {
+            out.Add(1, Severity::Error, out.Say(Msg::NoRootElement), "no-root");
+        } else if (!hints.Empty()) {
             FormatFindings(model, hints, out);
             ElementFindings(model, hints, out);
-            MissingFindings(model, out);
+            MissingFindings(model, catalogue, out);
         }
     } catch (const RangeError& e) {  // also TableFullError
         out.Add(std::max<std::uint32_t>(refusedAt, 1), Severity::Error,
-                out.Say(e.what(), "The editor does not open this file: " + Text(e.what())),
-                "not-opened");
+                out.Say(Msg::NotOpened, {ErrorText(e, language)}), "not-opened");
     } catch (const OverflowError& e) {
         out.Add(std::max<std::uint32_t>(refusedAt, 1), Severity::Error,
-                out.Say(e.what(), "The editor does not open this file: " + Text(e.what())),
-                "not-opened");
+                out.Say(Msg::NotOpened, {ErrorText(e, language)}), "not-opened");
     }
     return out.Sorted();
+}
+
+std::vector<Finding> CheckModelBytes(std::string_view bytes, const Catalogue& catalogue,
+                                     const FormatHints& hints, Language language) {
+    if (const std::optional<BytesRefusal> refused = RefusedBytes(bytes, language)) {
+        return {Finding{refused->Line, Severity::Error,
+                        Say(language, Msg::NotOpened, {refused->Reason}), "not-opened"}};
+    }
+    return CheckModelLines(SplitTextLines(bytes), catalogue, hints, language);
 }
 
 }  // namespace kt

@@ -1,0 +1,216 @@
+#include "platform/Messages.h"
+
+#include <array>
+
+namespace kt {
+
+namespace {
+
+// German texts are Windows-1252: "\xE4" ä, "\xF6" ö, "\xFC" ü, "\xDF" ß, "\xC4" Ä, "\xD6" Ö,
+// "\xDC" Ü. A hex escape is ended by a string break where a letter follows.
+constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessages{{
+    // Files
+    {Msg::FileIsFolder, "Datei kann nicht gelesen werden (ein Ordner): %1",
+     "The file cannot be read (it is a folder): %1"},
+    {Msg::FileNotPlain, "Datei kann nicht gelesen werden (keine gew\xF6hnliche Datei): %1",
+     "The file cannot be read (it is no plain file): %1"},
+    {Msg::FileCannotOpen,
+     "Datei kann nicht ge\xF6"
+     "ffnet werden: %1%2",
+     "The file cannot be opened: %1%2"},
+    {Msg::FileReadError, "Lesefehler in %1", "Read error in %1"},
+    {Msg::FileUtf16,
+     "Die Datei ist in UTF-16 geschrieben und wird nicht ge\xF6"
+     "ffnet: gespeichert w\xE4re sie nicht mehr lesbar.",
+     "The file is written in UTF-16 and is not opened: saved, it would no longer be readable."},
+    {Msg::FileTextAfterEof,
+     "Die Datei enth\xE4lt in Zeile %1 nach einem Zeichen 26 (Strg+Z) weiteren Text und wird "
+     "nicht ge\xF6"
+     "ffnet: beim Speichern ginge alles nach diesem Zeichen verloren.",
+     "The file holds more text after a character 26 (Ctrl+Z) in line %1 and is not opened: "
+     "saving it would lose everything after that character."},
+    {Msg::IniCannotWrite, "In %1 kann nicht geschrieben werden", "%1 cannot be written"},
+    {Msg::UnknownError, "Unbekannter Fehler", "Unknown error"},
+    // Reader
+    {Msg::ReaderTagError, "TAG Error in Line %1 %2",
+     "Tag error in line %1, a \"<\" without \">\" or the reverse: %2"},
+    {Msg::ReaderNesting, "Gruppenkennzeichen Aufl\xF6sung fehlerhaft %1 %2",
+     "The closing tag %2 does not close the open element %1"},
+    {Msg::ReaderUnclosed, "Gruppenende fehlt irgendwo! Rest Ebene:%1 %2",
+     "A group end is missing! Elements still open at the end of the file: %1 %2"},
+    {Msg::ReaderTooManyLines,
+     "Die Datei hat mehr als %1 Zeilen und wird nicht ge\xF6"
+     "ffnet.",
+     "The file has more than %1 lines and is not opened."},
+    {Msg::ReaderLineTooLong,
+     "zu lang (%1 Zeichen, h\xF6"
+     "chstens %2)",
+     "too long (%1 characters, at most %2)"},
+    {Msg::ReaderLineRefused,
+     "Zeile %1: %2; die Datei wird nicht ge\xF6"
+     "ffnet.",
+     "Line %1: %2; the file is not opened."},
+    {Msg::TableFull, "Die Tabelle ist voll: mehr als %1 Zeilen sind nicht m\xF6glich.",
+     "The table is full: more than %1 rows are not possible."},
+    // Batch command line
+    {Msg::UsageProblem, "kovan-tavi: %1 (siehe --help)", "kovan-tavi: %1 (see --help)"},
+    {Msg::UsageUnknownOption, "unbekannte Option %1", "unknown option %1"},
+    {Msg::UsageUnknownWord, "%1 ist weder eine Datei noch ein Befehl",
+     "%1 is neither a file nor a command"},
+    {Msg::UsageArgumentCount, "falsche Zahl von Argumenten f\xFCr %1",
+     "wrong number of arguments for %1"},
+    {Msg::UsageAssignment, "NAME=WERT erwartet f\xFCr --set, nicht \"%1\"",
+     "NAME=VALUE expected for --set, not \"%1\""},
+    {Msg::UsageTwoValues, "zwei Werte f\xFCr %1 (\"%2\" und \"%3\")",
+     "two values for %1 (\"%2\" and \"%3\")"},
+    {Msg::UsageTooMany, "zu viele Argumente", "too many arguments"},
+    {Msg::UsageFormat, "unbekanntes Format \"%1\" (m\xF6glich: %2)",
+     "unknown format \"%1\" (possible: %2)"},
+    {Msg::UsageIgnoreKind, "unbekannte Art \"%1\" f\xFCr --ignore (m\xF6glich: %2)",
+     "unknown kind \"%1\" for --ignore (possible: %2)"},
+    {Msg::UsageNeedsValue, "%1 braucht einen Wert", "%1 needs a value"},
+    {Msg::NoDocumentation,
+     "Keine Dokumentation (developer.tex, developer_e.tex oder help.txt) in %1; ohne sie wird "
+     "nichts gepr\xFC"
+     "ft",
+     "No documentation (developer.tex, developer_e.tex or help.txt) in %1; nothing is checked "
+     "without it"},
+    {Msg::DocumentationUnusable,
+     "Die Dokumentation %1 beschreibt kein Element; ohne sie wird nichts gepr\xFC"
+     "ft",
+     "The documentation %1 describes no element; nothing is checked without it"},
+    {Msg::SymlinkSkipped,
+     "%1: ein verkn\xFCpfter Ordner, er wird nicht gepr\xFC"
+     "ft",
+     "%1: a linked folder, it is not checked"},
+    {Msg::NotOpened,
+     "Der Editor \xF6"
+     "ffnet diese Datei nicht: %1",
+     "The editor does not open this file: %1"},
+    {Msg::NoRootElement, "Die Datei hat kein Wurzelelement (etwa <project>)",
+     "The file has no root element (such as <project>)"},
+    // Model check findings
+    {Msg::CheckTag, "Tag-Fehler, ein \"<\" ohne \">\" oder umgekehrt: %1",
+     "Tag error, a \"<\" without \">\" or the reverse: %1"},
+    {Msg::CheckNesting,
+     "Das schlie\xDF"
+     "ende Tag %1 schlie\xDFt nicht das offene Element %2",
+     "The closing tag %1 does not close the open element %2"},
+    {Msg::CheckUnclosed, "Am Dateiende sind noch Elemente offen: %1",
+     "Elements still open at the end of the file: %1"},
+    {Msg::CheckClosingTag,
+     "Das schlie\xDF"
+     "ende Tag %1 passt nicht zum \xF6"
+     "ffnenden Tag %2",
+     "The closing tag %1 does not match the opening tag %2"},
+    {Msg::CheckUnknownElement, "Das Element %1 ist nicht dokumentiert",
+     "The element %1 is not documented"},
+    {Msg::CheckDuplicateElement, "Das Element %1 steht mehrfach in %2 (zuerst in Zeile %3)",
+     "The element %1 occurs again in %2 (first in line %3)"},
+    {Msg::CheckMissingElement, "Das dokumentierte Element %1 fehlt (der Editor f\xFCgt es rot ein)",
+     "The documented element %1 is missing (the editor adds it in red)"},
+    // --get, --set
+    {Msg::ValueNoElement, "Die Zeile ist kein Element der Datei (%1)",
+     "The row is no element of the file (%1)"},
+    {Msg::ValueNotUtf8, "Der Wert ist kein UTF-8-Text", "The value is no UTF-8 text"},
+    {Msg::ValueNotStorable,
+     "Der Wert enth\xE4lt Zeichen, die die Datei (Windows-1252) nicht speichern kann:",
+     "The value holds characters that the file (Windows-1252) cannot store:"},
+    {Msg::ValueEmpty, "Ein leerer Wert wird nicht gespeichert (wie im Editor)",
+     "An empty value is not stored (as in the editor)"},
+    {Msg::ValueLineBreak, "Ein Wert mit Zeilenumbruch wird hier nicht gespeichert",
+     "A value with a line break is not stored here"},
+    {Msg::ValueAngleBrackets,
+     "Ein Wert mit \"<\" oder \">\" wird nicht gespeichert: der Leser n\xE4hme sie f\xFCr Tags",
+     "A value with \"<\" or \">\" is not stored: the reader would take them for tags"},
+    {Msg::ValueWriteProtected,
+     "Das Element %1 ist schreibgesch\xFCtzt (nicht edit=\"yes\"); --expert \xE4ndert es "
+     "trotzdem",
+     "The element %1 is write-protected (not edit=\"yes\"); --expert changes it anyway"},
+    {Msg::ValueNoValue,
+     "Das Element %1 hat keinen Wert zwischen seinen Tags, der sich \xE4ndern lie\xDF"
+     "e",
+     "The element %1 has no value between its tags to change"},
+    {Msg::ValueMisfitForce, "%1; --force speichert ihn trotzdem", "%1; --force stores it anyway"},
+    {Msg::ValueChangesReading,
+     "Der neue Wert w\xFCrde \xE4ndern, wie die Datei gelesen oder geschrieben wird",
+     "The new value would change how the file is read or written"},
+    {Msg::ValueTwice, "Zwei Werte f\xFCr ein Element (auch als %1 genannt)",
+     "Two values for one element (also named as %1)"},
+    {Msg::WriteKeepsFile,
+     "Die Datei bleibt, wie sie ist: --set \xE4ndert nur die Bytes der Werte, aber diese Datei "
+     "k\xE4me beim Schreiben nicht Byte f\xFCr Byte zur\xFC"
+     "ck: %1",
+     "The file is left as it is: --set changes only the bytes of the values, but this file "
+     "would not be written back byte for byte: %1"},
+    {Msg::WriteByte26,
+     "sie enth\xE4lt ein Byte 26 (Dateiende-Zeichen), an dem der Leser aufh\xF6rt; was folgt, "
+     "ginge verloren",
+     "it holds a byte 26 (end-of-file mark), where the reader stops; what follows would be "
+     "lost"},
+    {Msg::WriteLoneCr, "sie enth\xE4lt ein CR, das keine Zeile beendet; der Leser l\xE4sst es weg",
+     "it holds a CR that ends no line; the reader drops it"},
+    {Msg::WriteLfAlone,
+     "ihre Zeilen enden mit LF allein, der Editor schreibt CR LF; zuerst die Zeilenenden "
+     "umwandeln (etwa mit unix2dos)",
+     "its lines end in LF alone, the editor writes CR LF; convert the line ends first (for "
+     "example with unix2dos)"},
+    {Msg::WriteNoLastLineEnd,
+     "ihre letzte Zeile hat kein Zeilenende, der Editor schreibt CR LF dahinter",
+     "its last line has no line end, the editor writes CR LF behind it"},
+    {Msg::WriteRewrites,
+     "beim Schreiben \xE4nderten sich weitere Zeilen (ein filter-Element, eine alte "
+     "faces-Liste oder ein Revisionsstempel, die das Speichern umschreibt)",
+     "a write would change other lines too (a filter element, an old faces list or a "
+     "revision stamp, which saving rewrites)"},
+    {Msg::DescribeUnknown, "Die Dokumentation beschreibt kein Element %1",
+     "The documentation describes no element %1"},
+}};
+
+}  // namespace
+
+std::span<const MessageText> AllMessages() {
+    return kMessages;
+}
+
+Text FillPlaceholders(std::string_view pattern, std::span<const std::string_view> args) {
+    Text out;
+    out.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (n < args.size()) {
+                out.append(args[n]);
+                ++i;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+Text FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    return FillPlaceholders(pattern, std::span<const std::string_view>(args.begin(), args.size()));
+}
+
+namespace {
+
+const char* PatternOf(Language language, Msg id) {
+    const MessageText& m = kMessages[static_cast<std::size_t>(id)];
+    return language == Language::German ? m.German : m.English;
+}
+
+}  // namespace
+
+Text Say(Language language, Msg id, std::initializer_list<std::string_view> args) {
+    return FillPlaceholders(PatternOf(language, id), args);
+}
+
+Text SayWith(Language language, Msg id, const std::vector<Text>& args) {
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    return FillPlaceholders(PatternOf(language, id), std::span<const std::string_view>(views));
+}
+
+}  // namespace kt
