@@ -276,13 +276,12 @@ int DescribeCommand(const std::string& name, bool germanUi, const std::string& p
             continue;
         }
         const HelpParts help = SplitHelp(DescriptionFor(catalogue, entry.substr(1, close - 1)));
+        Text text = Trim(help.Help);
+        ReplaceAll(text, "\r\n", "\n");
         out << Utf8FromWin1252(entry.substr(1, close - 1)) << '\n'
             << "format: " << Utf8FromWin1252(Trim(help.FormatHint)) << '\n'
             << "group: " << Utf8FromWin1252(group) << '\n'
-            << Utf8FromWin1252(help.Help);
-        if (!help.Help.empty() && help.Help.back() != '\n') {
-            out << '\n';
-        }
+            << Utf8FromWin1252(text) << '\n';
         return 0;
     }
     err << "kovan-tavi: " << SayUtf8(language, Msg::DescribeUnknown, {name}) << '\n';

@@ -69,19 +69,17 @@ std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& line
                                                    const Catalogue& catalogue, bool germanUi,
                                                    MessageSink& sink) {
     auto doc = std::make_unique<LoadedDocument>();
-    ReadParameterRows(lines, doc->Table, sink);
+    ReadParameterRows(lines, doc->Table, sink, nullptr, LanguageOf(germanUi));
     ShapeReadRows(*doc, catalogue, germanUi, sink);
     return doc;
 }
 
 void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
-                       ReadObserver* observer) {
+                       ReadObserver* observer, Language language) {
     try {
-        ReadRows(lines, table, sink, observer);
+        ReadRows(lines, table, sink, observer, language);
     } catch (const TableFullError&) {
-        throw TableFullError(
-            "Die Datei braucht mehr als 701 Zeilen und wird nicht ge\xF6"
-            "ffnet (sie k\xF6nnte sonst nur unvollst\xE4ndig gespeichert werden).");
+        throw TableFullError(Said{Msg::FileTooManyRows, {DecimalText(kMaxRows)}});
     }
 }
 
@@ -91,7 +89,7 @@ void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, bool germanU
     // added loses nothing of the file; the user is told once and the rest is left out.
     try {
         NormaliseOrder(doc.Table, catalogue, doc.OrderChanged, sink);
-        InsertGroupHeaders(doc.Table, catalogue, sink);
+        InsertGroupHeaders(doc.Table, catalogue, sink, LanguageOf(germanUi));
         doc.NewElementsAdded = Look_for_new_elements(doc.Table, catalogue, germanUi, sink);
     } catch (const TableFullError& e) {
         sink.ShowMessage(e.what());
@@ -109,14 +107,13 @@ std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
 Text LoadReport(bool newElementsAdded, bool orderChanged, bool germanUi) {
     Text report;
     if (newElementsAdded) {
-        report = germanUi ? "Neue Elemente hinzugef\xFCgt (rot)" : "new elements were added (red)";
+        report = Say(LanguageOf(germanUi), Msg::ReportNewElements);
     }
     if (orderChanged) {
         if (!report.empty()) {
             report += "\r\n";
         }
-        report +=
-            germanUi ? "Elementreihenfolge ge\xE4ndert (gr\xFCn)" : "elementorder changed (green)";
+        report += Say(LanguageOf(germanUi), Msg::ReportOrderChanged);
     }
     return report;
 }

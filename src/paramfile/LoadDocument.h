@@ -56,7 +56,7 @@ std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
 // The open command's reading: the lines into table, in file order (see ReadRows). Raises
 // TableFullError with the open command's refusal when the file needs more than kMaxRows rows.
 void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
-                       ReadObserver* observer = nullptr);
+                       ReadObserver* observer = nullptr, Language language = Language::German);
 
 // The open command's steps after the reading, on doc.Table: documentation order, group header
 // rows, the missing documented elements (setting the flags). A table that fills up meanwhile

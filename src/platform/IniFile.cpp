@@ -211,7 +211,7 @@ void IniFile::WriteString(const Text& section, const Text& key, const Text& valu
 
 void IniFile::WriteStrings(const Text& section,
                            const std::vector<std::pair<Text, Text>>& keysAndValues) {
-    const Text cannotWrite = "In " + path_ + " kann nicht geschrieben werden";
+    const Said cannotWrite{Msg::IniCannotWrite, {path_}};
     std::error_code ec;
     std::vector<Text> lines;
     if (std::filesystem::exists(path_, ec)) {

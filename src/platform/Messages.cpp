@@ -31,6 +31,11 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
      "saving it would lose everything after that character."},
     {Msg::IniCannotWrite, "In %1 kann nicht geschrieben werden", "%1 cannot be written"},
     {Msg::UnknownError, "Unbekannter Fehler", "Unknown error"},
+    {Msg::SmokeGroup, "Rauch", "Smoke"},
+    {Msg::HelpOverflow,
+     "Help \xFC"
+     "berlauf",
+     "Help overflow"},
     // Reader
     {Msg::ReaderTagError, "TAG Error in Line %1 %2",
      "Tag error in line %1, a \"<\" without \">\" or the reverse: %2"},
@@ -43,15 +48,56 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
      "ffnet.",
      "The file has more than %1 lines and is not opened."},
     {Msg::ReaderLineTooLong,
-     "zu lang (%1 Zeichen, h\xF6"
-     "chstens %2)",
-     "too long (%1 characters, at most %2)"},
+     "Zeile %1: zu lang (%2 Zeichen, h\xF6"
+     "chstens %3); die Datei wird nicht ge\xF6"
+     "ffnet.",
+     "Line %1: too long (%2 characters, at most %3); the file is not opened."},
     {Msg::ReaderLineRefused,
      "Zeile %1: %2; die Datei wird nicht ge\xF6"
      "ffnet.",
      "Line %1: %2; the file is not opened."},
     {Msg::TableFull, "Die Tabelle ist voll: mehr als %1 Zeilen sind nicht m\xF6glich.",
      "The table is full: more than %1 rows are not possible."},
+    {Msg::FileTooManyRows,
+     "Die Datei braucht mehr als %1 Zeilen und wird nicht ge\xF6"
+     "ffnet (sie k\xF6nnte sonst nur unvollst\xE4ndig gespeichert werden).",
+     "The file needs more than %1 rows and is not opened (it could otherwise be saved only in "
+     "part)."},
+    // Window and table texts
+    {Msg::SearchPrompt, "neuer Suchbegriff", "new search string"},
+    {Msg::SearchStop, "suchen aus", "stop searching"},
+    {Msg::NoFilterActive, "keinen Filter aktiv", "no filter active"},
+    {Msg::FirstGroup, "Visuelle Darstellung", "visual appearance"},
+    {Msg::ReportNewElements, "Neue Elemente hinzugef\xFCgt (rot)", "new elements were added (red)"},
+    {Msg::ReportOrderChanged, "Elementreihenfolge ge\xE4ndert (gr\xFCn)",
+     "elementorder changed (green)"},
+    {Msg::CaptionValueN, "Wert%1", "value%1"},
+    {Msg::CaptionX, "X-Wert (<>)", "X-value (<>)"},
+    {Msg::CaptionY, "Y-Wert (^)", "Y-value (^)"},
+    {Msg::CaptionZ, "Z-Wert (v)", "Z-value (v)"},
+    {Msg::CaptionTitle, "Anzeige", "Title"},
+    {Msg::CaptionFile, "Datei", "File"},
+    {Msg::TipNewElement,
+     "Aus der Dokumentation hinzugef\xFCgt und noch nicht \xFC"
+     "bernommen: im Expertenmodus den Schreibschutz aufheben, dann einen Wert eingeben.",
+     "Added from the documentation and not yet accepted: lift the write protection in expert "
+     "mode, then enter a value."},
+    {Msg::TipWriteProtected,
+     "Schreibgesch\xFCtzt: der Schreibschutz l\xE4sst sich nur im Expertenmodus aufheben.",
+     "Write-protected: the write protection can only be lifted in expert mode."},
+    {Msg::MisfitWholeValue, "Der Wert %1", "The value %1"},
+    {Msg::MisfitPartOf, "Teil %1 (%2) von %3", "Part %1 (%2) of %3"},
+    {Msg::MisfitOnePart, "Der Wert %1 hat %2 Teil, das Format %3 verlangt %4",
+     "The value %1 has %2 part, the format %3 asks for %4"},
+    {Msg::MisfitParts, "Der Wert %1 hat %2 Teile, das Format %3 verlangt %4",
+     "The value %1 has %2 parts, the format %3 asks for %4"},
+    {Msg::MisfitNotDecimal,
+     "%1 ist keine Dezimalzahl (Format %2: Ziffern, ein \".\", \"-\" nur vorn)",
+     "%1 is not a decimal number (format %2: digits, one \".\", \"-\" only first)"},
+    {Msg::MisfitNotInteger, "%1 ist keine ganze Zahl (Format %2: Ziffern, \"-\" nur vorn)",
+     "%1 is not an integer (format %2: digits, \"-\" only first)"},
+    {Msg::MisfitEmpty, "Der Wert ist leer, das Format %1 verlangt Zahlen",
+     "The value is empty, the format %1 asks for numbers"},
     // Batch command line
     {Msg::UsageProblem, "kovan-tavi: %1 (siehe --help)", "kovan-tavi: %1 (see --help)"},
     {Msg::UsageUnknownOption, "unbekannte Option %1", "unknown option %1"},

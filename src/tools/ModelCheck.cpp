@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "paramfile/LoadDocument.h"
@@ -134,13 +135,17 @@ std::vector<Text> DocumentedNames(const Catalogue& catalogue) {
     return names;
 }
 
-// A missing element is reported where it belongs: after the nearest element before it in the
-// documentation that the file has (its last occurrence), which is where a reader of the file
-// would add it.
+// A missing element is reported where it belongs: on the line of the element that it would
+// follow, the one just before the first element after it in the documentation that the file
+// has; with no such element, on the line of the nearest element before it in the
+// documentation that the file has (its last occurrence).
 void MissingFindings(const ModelRows& model, const Catalogue& catalogue, Findings& out) {
+    std::map<Text, std::size_t> firstRow;
     std::map<Text, std::uint32_t> lastLine;
-    for (const FileRow& row : model.File) {
+    for (std::size_t r = 0; r < model.File.size(); ++r) {
+        const FileRow& row = model.File[r];
         if (!row.Name.empty() && !row.Ancestors.empty()) {
+            firstRow.try_emplace(LowerAscii(row.Name), r);
             lastLine[LowerAscii(row.Name)] = row.Line;
         }
     }
@@ -149,18 +154,26 @@ void MissingFindings(const ModelRows& model, const Catalogue& catalogue, Finding
         if (shown.File || !shown.New) {
             continue;
         }
-        const Text name = LowerAscii(shown.Caption);
-        std::uint32_t line = 1;
-        const auto at = std::find(documented.begin(), documented.end(), name);
-        for (auto before = at; before != documented.begin();) {
+        const auto at = std::find(documented.begin(), documented.end(), LowerAscii(shown.Caption));
+        std::optional<std::uint32_t> line;
+        for (auto after = at == documented.end() ? at : at + 1; !line && after != documented.end();
+             ++after) {
+            if (const auto found = firstRow.find(*after); found != firstRow.end()) {
+                std::size_t r = found->second;
+                while (r > 0 && model.File[r - 1].Name.empty()) {
+                    --r;
+                }
+                line = model.File[r > 0 ? r - 1 : r].Line;
+            }
+        }
+        for (auto before = at; !line && before != documented.begin();) {
             --before;
             if (const auto found = lastLine.find(*before); found != lastLine.end()) {
                 line = found->second;
-                break;
             }
         }
-        out.Add(line, Severity::Warning, out.Say(Msg::CheckMissingElement, {shown.Caption}),
-                "missing-element");
+        out.Add(line.value_or(1), Severity::Warning,
+                out.Say(Msg::CheckMissingElement, {shown.Caption}), "missing-element");
     }
 }
 

@@ -31,8 +31,9 @@ struct Finding {
 // - warnings: an element that the documentation does not describe ("unknown-element"), an
 //   element that occurs again among the children of one element ("duplicate-element"; not in
 //   face blocks and not for the colour and texture elements, which repeat by design), a
-//   documented element that the file lacks ("missing-element", at the (last) line of the
-//   nearest element before it in the documentation that the file has; line 1 with none).
+//   documented element that the file lacks ("missing-element", on the line of the element it
+//   would follow: the one before the first element after it in the documentation that the
+//   file has; else after the nearest element before it in the documentation; else line 1).
 // Without documentation (hints empty) only the reader's and the closing-tag findings are made.
 std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catalogue& catalogue,
                                      const FormatHints& hints, Language language);
