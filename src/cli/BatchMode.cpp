@@ -261,8 +261,7 @@ int DescribeCommand(const std::string& name, bool germanUi, const std::string& p
         err << "kovan-tavi: " << SayUtf8(language, Msg::NoDocumentation, {programFolder}) << '\n';
         return 1;
     }
-    const Win1252FromUtf8Result converted = Win1252FromUtf8(name);
-    const Text wanted = LowerAscii(converted.Complete() ? converted.Converted : Text(name));
+    const Text wanted = LowerAscii(Win1252Word(name));
     Text group = FirstGroupTitle(germanUi);
     for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
         const Text& entry = catalogue.DescriptionTable[i];

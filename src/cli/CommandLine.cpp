@@ -61,19 +61,13 @@ bool In(const Flags& flags, const std::string& name) {
                        [&](const char* flag) { return flag != nullptr && name == flag; });
 }
 
-// A command-line word inside a message: as Windows-1252 when it is UTF-8 that converts.
-Text WordText(const std::string& word) {
-    const Win1252FromUtf8Result converted = Win1252FromUtf8(word);
-    return converted.Complete() ? converted.Converted : Text(word);
-}
-
 CommandLine UsageError(Language language, Msg id, std::initializer_list<std::string> args = {}) {
     CommandLine c;
     c.Kind = Command::Usage;
     c.ProblemGerman = language == Language::German;
     std::vector<Text> words;
     for (const std::string& a : args) {
-        words.push_back(WordText(a));
+        words.push_back(Win1252Word(a));
     }
     switch (words.size()) {
         case 0:

@@ -7,17 +7,16 @@
 
 #include "cli/CheckCommand.h"
 #include "cli/JsonWriter.h"
-#include "paramfile/LoadDocument.h"
-#include "platform/Errors.h"
-#include "platform/Messages.h"
-
-#include "paramfile/Document.h"
+#include "document/Document.h"
+#include "document/WriteBack.h"
 #include "paramfile/Reader.h"
-#include "paramfile/WriteBack.h"
 #include "paramfile/Writer.h"
+#include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
 #include "platform/Utf8.h"
+#include "table/LoadDocument.h"
 #include "tools/ElementAddress.h"
 #include "tools/ModelRows.h"
 #include "tools/ValueFormat.h"
@@ -32,12 +31,6 @@ struct Problem {
     Text Reason;         // Windows-1252; its later lines are indented candidates
     std::string Detail;  // UTF-8, behind the reason (characters that cannot be stored)
 };
-
-// A command-line word inside a Windows-1252 message.
-Text WordText(const std::string& word) {
-    const Win1252FromUtf8Result converted = Win1252FromUtf8(word);
-    return converted.Complete() ? converted.Converted : Text(word);
-}
 
 void PrintProblems(const std::vector<Problem>& problems, std::ostream& err) {
     for (const Problem& p : problems) {
@@ -72,8 +65,7 @@ std::unique_ptr<ReadFile> ReadForValues(const std::string& file, bool germanUi,
 // The element that name addresses, or the problem why there is none.
 std::optional<std::size_t> Address(const ModelRows& model, const std::string& name, bool germanUi,
                                    std::vector<Problem>& problems) {
-    const Win1252FromUtf8Result decoded = Win1252FromUtf8(name);
-    const Text asText = decoded.Complete() ? decoded.Converted : Text(name);
+    const Text asText = Win1252Word(name);
     const AddressResult found = FindElement(model, asText);
     if (found.Outcome == AddressOutcome::Found) {
         return found.Row;
@@ -258,13 +250,15 @@ int GetCommand(const std::string& file, const std::vector<std::string>& names, b
         PrintProblems(problems, err);
         return 3;
     }
+    const ModelRows& model = read->Model;
+    const std::vector<Text> addresses =
+        format == OutputFormat::Json ? ElementAddresses(model.File) : std::vector<Text>();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const ModelRows& model = read->Model;
         const Text& value = model.Rows.At(rows[i]).Value();
         if (format == OutputFormat::Json) {
             out << JsonObject()
                        .Add("name", names[i])
-                       .Add("path", Utf8FromWin1252(ElementPath(model.File[rows[i]])))
+                       .Add("address", Utf8FromWin1252(addresses[rows[i]]))
                        .Add("line", static_cast<std::int64_t>(model.File[rows[i]].Line))
                        .Add("value", Utf8FromWin1252(value))
                        .Text()
@@ -284,16 +278,17 @@ int PathsCommand(const std::string& file, bool germanUi, OutputFormat format,
         return 1;
     }
     const ModelRows& model = read->Model;
+    const std::vector<Text> addresses = ElementAddresses(model.File);
     for (std::size_t i = 0; i < model.File.size(); ++i) {
         const FileRow& row = model.File[i];
-        if (row.Name.empty()) {
+        if (row.Name.empty() || addresses[i].empty()) {
             continue;
         }
-        const std::string address = Utf8FromWin1252(ElementPath(row));
+        const std::string address = Utf8FromWin1252(addresses[i]);
         const std::optional<Text> value = ElementValue(model.Rows.GetRowSource(i));
         if (format == OutputFormat::Json) {
             JsonObject o;
-            o.Add("path", address);
+            o.Add("address", address);
             if (row.Shown) {
                 o.Add("row", static_cast<std::int64_t>(*row.Shown));
             } else {
@@ -342,7 +337,7 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
             if (same != changes.end()) {
                 problems.push_back(
                     Problem{a->Given,
-                            Say(LanguageOf(germanUi), Msg::ValueTwice, {WordText(same->Given)}),
+                            Say(LanguageOf(germanUi), Msg::ValueTwice, {Win1252Word(same->Given)}),
                             {}});
                 continue;
             }

@@ -18,7 +18,7 @@ namespace kt {
 
 // --get FILE NAME...: prints the value of each named element, one per line, in UTF-8: a value
 // of one line as it is (so that it goes back into --set unchanged), a value of several lines
-// as --dump shows it; JSON: one object per NAME (name, path, line, value). Prints no value
+// as --dump shows it; JSON: one object per NAME (name, address, line, value). Prints no value
 // unless every NAME names one element. A file that the open command refuses is refused. Returns
 // 0, 1 (the file could not be read or is refused) or 3 (a NAME was not found or was
 // ambiguous); the problems go to err.
@@ -28,7 +28,7 @@ int GetCommand(const std::string& file, const std::vector<std::string>& names, b
 
 // --paths FILE: one line per element of the file, in file order: its address, its row as
 // --dump numbers it ("#N"), its line and its value (escaped as --dump does, UTF-8); JSON: one
-// object per element (path, row, line, value). Returns 0 or 1 as --get does.
+// object per element (address, row, line, value). Returns 0 or 1 as --get does.
 int PathsCommand(const std::string& file, bool germanUi, OutputFormat format,
                  const BatchEnvironment& env, std::ostream& out, std::ostream& err);
 

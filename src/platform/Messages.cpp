@@ -98,6 +98,46 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
      "%1 is not an integer (format %2: digits, \"-\" only first)"},
     {Msg::MisfitEmpty, "Der Wert ist leer, das Format %1 verlangt Zahlen",
      "The value is empty, the format %1 asks for numbers"},
+    // Dialogs
+    {Msg::ButtonYes, "Ja", "Yes"},
+    {Msg::ButtonNo, "Nein", "No"},
+    {Msg::ButtonSave, "Speichern", "Save"},
+    {Msg::ButtonDiscard, "Verwerfen", "Discard"},
+    {Msg::ButtonCancel, "Abbrechen", "Cancel"},
+    {Msg::ButtonOverwrite,
+     "\xDC"
+     "berschreiben",
+     "Overwrite"},
+    {Msg::ButtonReload, "Neu laden", "Reload"},
+    {Msg::ListLine, "Zeile", "Line"},
+    {Msg::ListMessage, "Meldung", "Message"},
+    {Msg::ListHint, "Doppelklick auf eine Meldung w\xE4hlt ihre Zeile in der Tabelle.",
+     "Double-click a message to select its row in the table."},
+    {Msg::TipEditFile, "Datei direkt bearbeiten", "Edit the file directly"},
+    {Msg::TipRecentFiles,
+     "Gedr\xFC"
+     "ckt halten oder rechte Maustaste: zuletzt ge\xF6"
+     "ffnete Dateien",
+     "Hold or right-click: recently opened files"},
+    {Msg::StatusHide, "Ausblenden", "Hide"},
+    {Msg::ImageFormat, "Das Bildformat \"%1\" wird nicht unterst\xFCtzt (%2); m\xF6glich sind: %3",
+     "The picture format \"%1\" is not supported (%2); possible are: %3"},
+    {Msg::ImageNotWritten, "Das Bild kann nicht geschrieben werden: %1 (%2)",
+     "The picture cannot be written: %1 (%2)"},
+    {Msg::ImageIsFolder, "ein Ordner", "a folder"},
+    {Msg::ImageNoFolder, "der Ordner fehlt", "the folder is missing"},
+    {Msg::FileNotFound, "Datei nicht gefunden: %1", "File not found: %1"},
+    {Msg::DiskChangedOverwrite,
+     "\"%1\" wurde von einem anderen Programm ge\xE4ndert, seit es ge\xF6"
+     "ffnet oder gespeichert wurde. Mit dieser Fassung \xFC"
+     "berschreiben?",
+     "\"%1\" was changed by another program after it was opened or saved. Overwrite it with "
+     "this version?"},
+    {Msg::NoDisplay,
+     "kovan-tavi: kein Bildschirm f\xFCr das Fenster (DISPLAY ist leer); die Befehle ohne "
+     "Fenster zeigt --help",
+     "kovan-tavi: no display for the window (DISPLAY is empty); --help shows the commands "
+     "without a window"},
     // Batch command line
     {Msg::UsageProblem, "kovan-tavi: %1 (siehe --help)", "kovan-tavi: %1 (see --help)"},
     {Msg::UsageUnknownOption, "unbekannte Option %1", "unknown option %1"},

@@ -5,10 +5,10 @@
 #include <optional>
 #include <utility>
 
-#include "paramfile/LoadDocument.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"
+#include "table/LoadDocument.h"
 #include "tools/ModelRows.h"
 
 namespace kt {

@@ -176,9 +176,9 @@ list(GET records 0 author_json)
 list(GET records 1 notes_json)
 string(JSON author_value GET "${author_json}" value)
 string(JSON notes_value GET "${notes_json}" value)
-string(JSON notes_path GET "${notes_json}" path)
+string(JSON notes_path GET "${notes_json}" address)
 if(NOT author_value STREQUAL "Jürgen Beispiel" OR NOT notes_value STREQUAL "Erste Zeile\r\nzweite Zeile"
-        OR NOT notes_path STREQUAL "project/Notes")
+        OR NOT notes_path STREQUAL "Notes")
     message(FATAL_ERROR "--get --format json:\n${last_out}")
 endif()
 expect(0 "*" "" --dump --format json model.xml)
@@ -211,8 +211,10 @@ endif()
 
 # --- element listing and descriptions -----------------------------------------------------------
 expect(0 "*" "^$" --paths model.xml)
-foreach(line "project/Mass\t#[0-9]+\t9\t0.82\n" "project/TailRotor/Radius\t#[0-9]+\t22\t0.06\n"
-        "project/Author\t#[0-9]+\t8\tJürgen Beispiel\n")
+# Addresses with an index for names that repeat; values in UTF-8.
+foreach(line "\nMass\t#[0-9]+\t9\t0.82\n" "\nTailRotor/Radius\t#[0-9]+\t22\t0.06\n"
+        "\nAuthor\t#[0-9]+\t8\tJürgen Beispiel\n" "\nColor\\[2\\]\t#[0-9]+\t6\t0.2,0.2,0.2\n"
+        "\nFace\\[2\\]/Area\t#[0-9]+\t29\t0.02\n")
     if(NOT last_out MATCHES "${line}")
         message(FATAL_ERROR "--paths: no line matching '${line}' in:\n${last_out}")
     endif()
@@ -220,8 +222,9 @@ endforeach()
 expect(0 "*" "^$" --paths --format json model.xml)
 string(REGEX MATCHALL "[^\n]+" records "${last_out}")
 list(GET records 0 first)
-string(JSON first_path GET "${first}" path)
-if(NOT first_path STREQUAL "project")
+string(JSON first_path GET "${first}" address)
+string(JSON first_line GET "${first}" line)
+if(NOT first_path STREQUAL "ColorShape[1]" OR NOT first_line EQUAL 3)
     message(FATAL_ERROR "--paths --format json: ${first}")
 endif()
 expect(0 "Mass\nformat: {f}\ngroup: Model\nMass in kg.\n" "^$" --describe mass en)

@@ -9,13 +9,13 @@
 #include "TestFiles.h"
 #include "catalogue/Catalogue.h"
 #include "cli/BatchMode.h"
-#include "paramfile/Document.h"
-#include "paramfile/LoadDocument.h"
-#include "paramfile/WriteBack.h"
+#include "document/Document.h"
+#include "document/WriteBack.h"
 #include "paramfile/Writer.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
 #include "platform/StdFileStore.h"
+#include "table/LoadDocument.h"
 
 using namespace kt;
 using kt::test::DiskFileStore;
@@ -593,7 +593,7 @@ TEST(DocumentSave, AFileChangedByAnotherProgramIsNotOverwrittenUnasked) {
     EXPECT_EQ(sink.Questions,
               std::vector<Text>{"\"Falke.xml\" wurde von einem anderen Programm ge\xE4ndert, seit "
                                 "es ge\xF6"
-                                "ffnet oder gespeichert wurde. Trotzdem \xFC"
+                                "ffnet oder gespeichert wurde. Mit dieser Fassung \xFC"
                                 "berschreiben?"});
     EXPECT_EQ(ReadBytes(target), theirs);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "backup"));

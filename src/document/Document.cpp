@@ -1,12 +1,13 @@
-#include "paramfile/Document.h"
+#include "document/Document.h"
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
-#include "paramfile/LoadDocument.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/Messages.h"
+#include "table/LoadDocument.h"
 #include "table/RowRules.h"
 #include "tools/NewColourElement.h"
 
@@ -145,14 +146,8 @@ void Document::AcceptDiskVersion() {
 }
 
 Text Document::DiskChangedQuestion(bool germanUi) const {
-    const Text name = ShownName();
-    return germanUi ? "\"" + name +
-                          "\" wurde von einem anderen Programm ge\xE4ndert, seit es ge\xF6"
-                          "ffnet oder gespeichert wurde. Trotzdem \xFC"
-                          "berschreiben?"
-                    : "\"" + name +
-                          "\" was changed by another program after it was opened or saved. "
-                          "Overwrite it anyway?";
+    // One wording for the window's three answers and the batch's yes or no.
+    return Say(LanguageOf(germanUi), Msg::DiskChangedOverwrite, {ShownName()});
 }
 
 Document::SaveOutcome Document::SaveAs(const std::string& path, FileStore& files,
