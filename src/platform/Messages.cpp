@@ -127,17 +127,17 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
     {Msg::ImageIsFolder, "ein Ordner", "a folder"},
     {Msg::ImageNoFolder, "der Ordner fehlt", "the folder is missing"},
     {Msg::FileNotFound, "Datei nicht gefunden: %1", "File not found: %1"},
+    {Msg::NoDisplay,
+     "kovan-tavi: kein Bildschirm f\xFCr das Fenster (DISPLAY ist leer); die Befehle ohne "
+     "Fenster zeigt --help",
+     "kovan-tavi: no display for the window (DISPLAY is empty); --help shows the commands "
+     "without a window"},
     {Msg::DiskChangedOverwrite,
      "\"%1\" wurde von einem anderen Programm ge\xE4ndert, seit es ge\xF6"
      "ffnet oder gespeichert wurde. Mit dieser Fassung \xFC"
      "berschreiben?",
      "\"%1\" was changed by another program after it was opened or saved. Overwrite it with "
      "this version?"},
-    {Msg::NoDisplay,
-     "kovan-tavi: kein Bildschirm f\xFCr das Fenster (DISPLAY ist leer); die Befehle ohne "
-     "Fenster zeigt --help",
-     "kovan-tavi: no display for the window (DISPLAY is empty); --help shows the commands "
-     "without a window"},
     // Batch command line
     {Msg::UsageProblem, "kovan-tavi: %1 (siehe --help)", "kovan-tavi: %1 (see --help)"},
     {Msg::UsageUnknownOption, "unbekannte Option %1", "unknown option %1"},
