@@ -143,7 +143,7 @@ foreach(length 241 251)
     string(REPEAT "n" ${length} stem)
     file(WRITE "${WORK}/long/${stem}.xml" "${small_lf}")
     normalise("${WORK}/long/${stem}.xml")
-    expect_run("name of ${length}+4 bytes" 1 "question: Es konnte keine Sicherungskopie angelegt werden \\(der Name der Sicherungskopie w.re zu lang\\); trotzdem speichern\\?\n$")
+    expect_run("name of ${length}+4 bytes" 1 "question: Es konnte keine Sicherungskopie angelegt werden \\(der Name der Sicherungskopie w..?re zu lang\\); trotzdem speichern\\?\n$")
     expect_bytes("name of ${length}+4 bytes" "${WORK}/long/${stem}.xml" "${small_lf}")
     # English, as the window asks it.
     normalise("${WORK}/long/${stem}.xml" en)

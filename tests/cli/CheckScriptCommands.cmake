@@ -221,7 +221,8 @@ foreach(line "\nMass\t#[0-9]+\t9\t0.82\n" "\nTailRotor/Radius\t#[0-9]+\t22\t0.06
 endforeach()
 expect(0 "*" "^$" --paths --format json model.xml)
 string(REGEX MATCHALL "[^\n]+" records "${last_out}")
-list(GET records 0 first)
+# The root first, then its first child.
+list(GET records 1 first)
 string(JSON first_path GET "${first}" address)
 string(JSON first_line GET "${first}" line)
 if(NOT first_path STREQUAL "ColorShape[1]" OR NOT first_line EQUAL 3)

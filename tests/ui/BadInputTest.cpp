@@ -762,8 +762,7 @@ TEST_F(BadInput, ALanguageSwitchWhoseSettingCannotBeStoredLeavesOneLanguage) {
     StartAndOpenSample();
     Dialogs.Answers.push_back(true);  // "language english?" Yes
     QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
-    EXPECT_EQ(Dialogs.Messages,
-              std::vector<Text>{"In " + IniPathHere() + " kann nicht geschrieben werden"});
+    EXPECT_EQ(Dialogs.Messages, std::vector<Text>{IniPathHere() + " cannot be written"});
     const bool german = Form->GermanUi();
     EXPECT_EQ(Find<QComboBox>("FilterBox")->itemText(0).toStdString(),
               german ? "keinen Filter aktiv" : "no filter active");

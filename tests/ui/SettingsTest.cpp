@@ -305,8 +305,7 @@ TEST_F(SettingsFixture, LanguageSwitchWithSettingsThatCannotBeWrittenStillSwitch
     Dialogs.Messages.clear();
     Dialogs.Answers = {true};
     QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
-    EXPECT_EQ(Dialogs.Messages,
-              std::vector<Text>{"In " + IniPath() + " kann nicht geschrieben werden"});
+    EXPECT_EQ(Dialogs.Messages, std::vector<Text>{IniPath() + " cannot be written"});
     // The window speaks the language it now holds, in every part.
     EXPECT_FALSE(form.GermanUi());
     EXPECT_EQ(Find<QComboBox>("FilterBox")->itemText(0), "no filter active");
