@@ -163,7 +163,7 @@ Form1::~Form1() {
 }
 
 void Form1::Guarded(const std::function<void()>& handler) {
-    RunGuarded(*dialogs_, busy_, handler);
+    RunGuarded(*dialogs_, busy_, handler, LanguageOf(germanUi_));
 }
 
 void Form1::BuildComponents() {
@@ -552,18 +552,17 @@ void Form1::ApplyLanguageTexts() {
     SetButtonTip(open_it, t.OpenHint);
     // The recent files wait behind the button: say where.
     open_it->setToolTip(open_it->toolTip() + QStringLiteral("\n") +
-                        (germanUi_ ? QStringLiteral("Gedr\u00FCckt halten oder rechte Maustaste: "
-                                                    "zuletzt ge\u00F6ffnete Dateien")
-                                   : QStringLiteral("Hold or right-click: recently opened files")));
+                        ToQString(Say(LanguageOf(germanUi_), Msg::TipRecentFiles)));
     SetButtonTip(save_it, t.SaveHint);
-    SetButtonTip(show_editor, "Datei direkt bearbeiten");  // the designed hint, German only
+    SetButtonTip(show_editor, Say(LanguageOf(germanUi_), Msg::TipEditFile));
     SetButtonTip(de_en, t.LanguageHint);
     SetButtonTip(Info, "Info");
     SetButtonTip(compare_it, germanUi_ ? "Vergleichen\x85" : "Compare\x85");
     Ordner1->setText(ToQString(t.Folder));
-    ReloadButton->setText(germanUi_ ? QStringLiteral("Neu laden") : QStringLiteral("Reload"));
-    ShowRowButton->setText(germanUi_ ? QStringLiteral("Zeigen") : QStringLiteral("Show"));
-    StatusClose->setToolTip(germanUi_ ? QStringLiteral("Ausblenden") : QStringLiteral("Hide"));
+    ReloadButton->setText(ToQString(Say(LanguageOf(germanUi_), Msg::ButtonReload)));
+    ShowRowButton->setText(ToQString(Say(LanguageOf(germanUi_), Msg::ButtonShow)));
+    StatusClose->setToolTip(ToQString(Say(LanguageOf(germanUi_), Msg::StatusHide)));
+    dialogs_->SetLanguage(LanguageOf(germanUi_));
     ApplyFileCommandTexts();
     const Text prompt = SearchPromptEntry(germanUi_);
     const Text stop = SearchStopEntry(germanUi_);

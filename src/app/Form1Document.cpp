@@ -235,16 +235,7 @@ bool Form1::MayOverwriteDisk() {
     if (!doc_.IsOpen() || doc_.DiskChange() != DiskState::Changed) {
         return true;
     }
-    const Text name = doc_.ShownName();
-    const Text question =
-        germanUi_ ? "\"" + name +
-                        "\" wurde von einem anderen Programm ge\xE4ndert, seit es ge\xF6"
-                        "ffnet oder gespeichert wurde. Mit dieser Fassung \xFC"
-                        "berschreiben, neu laden oder abbrechen?"
-                  : "\"" + name +
-                        "\" was changed by another program after it was opened or saved. "
-                        "Overwrite it with this version, reload it, or cancel?";
-    switch (dialogs_->AskDiskChange(question, germanUi_)) {
+    switch (dialogs_->AskDiskChange(doc_.DiskChangedQuestion(germanUi_), germanUi_)) {
         case DiskChoice::Overwrite:
             doc_.AcceptDiskVersion();
             return true;

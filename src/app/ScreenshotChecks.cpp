@@ -8,31 +8,33 @@
 
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/Messages.h"
 #include "platform/qt/Win1252.h"
 
 namespace kt {
 
 namespace {
 
-Text NotWritten(const std::string& png, const Text& why) {
-    return "Das Bild kann nicht geschrieben werden: " + png + " (" + why + ")";
+Text NotWritten(Language language, const std::string& png, Msg why) {
+    return Say(language, Msg::ImageNotWritten, {png, Say(language, why)});
 }
 
 }  // namespace
 
-Text ScreenshotProblem(const std::string& png, const std::vector<std::string>& operands) {
+Text ScreenshotProblem(const std::string& png, const std::vector<std::string>& operands,
+                       Language language) {
     const QFileInfo picture(PathToQString(png));
     const QByteArray suffix = picture.suffix().toLower().toLatin1();
     const QList<QByteArray> formats = QImageWriter::supportedImageFormats();
     if (!formats.contains(suffix)) {
-        return "Das Bildformat \"" + suffix.toStdString() + "\" wird nicht unterst\xFCtzt (" + png +
-               "); m\xF6glich sind: " + formats.join(", ").toStdString();
+        return Say(language, Msg::ImageFormat,
+                   {suffix.toStdString(), png, formats.join(", ").toStdString()});
     }
     if (picture.isDir()) {
-        return NotWritten(png, "ein Ordner");
+        return NotWritten(language, png, Msg::ImageIsFolder);
     }
     if (!picture.absoluteDir().exists()) {
-        return NotWritten(png, "der Ordner fehlt");
+        return NotWritten(language, png, Msg::ImageNoFolder);
     }
     if (!operands.empty()) {
         // A name that is on disk is opened as it is; whatever cannot be read is said now, and a
@@ -42,19 +44,19 @@ Text ScreenshotProblem(const std::string& png, const std::vector<std::string>& o
             try {
                 CheckReadableFile(operands[0]);
             } catch (const InOutError& e) {
-                return e.what();
+                return ErrorText(e, language);
             }
         }
     }
     return {};
 }
 
-Text SavePicture(const QPixmap& picture, const std::string& png) {
+Text SavePicture(const QPixmap& picture, const std::string& png, Language language) {
     QImageWriter writer(PathToQString(png));
     if (writer.write(picture.toImage())) {
         return {};
     }
-    return NotWritten(png, FromQStringLossy(writer.errorString()));
+    return Say(language, Msg::ImageNotWritten, {png, FromQStringLossy(writer.errorString())});
 }
 
 }  // namespace kt

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Messages.h"
 #include "platform/Text.h"
 
 class QPixmap;
@@ -14,10 +15,11 @@ namespace kt {
 // What keeps the picture from being made, found before the window starts: a suffix of png that
 // no image writer knows, a folder of png that does not exist, png naming a folder, or a first
 // operand that names something on disk that is no readable plain file. "" when nothing is in
-// the way.
-Text ScreenshotProblem(const std::string& png, const std::vector<std::string>& operands);
+// the way. Messages are in language.
+Text ScreenshotProblem(const std::string& png, const std::vector<std::string>& operands,
+                       Language language);
 
-// Writes picture to png; "" when written, else the message saying why not.
-Text SavePicture(const QPixmap& picture, const std::string& png);
+// Writes picture to png; "" when written, else the message saying why not, in language.
+Text SavePicture(const QPixmap& picture, const std::string& png, Language language);
 
 }  // namespace kt

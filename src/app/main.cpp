@@ -13,9 +13,11 @@
 #include "app/ScreenshotChecks.h"
 #include "cli/BatchMode.h"
 #include "cli/CommandLine.h"
+#include "platform/Messages.h"
 #include "platform/ProgramStarter.h"
 #include "platform/StdFileStore.h"
 #include "platform/TimeOfDay.h"
+#include "platform/Utf8.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/QtProgramStarter.h"
 #include "platform/qt/Win1252.h"
@@ -43,7 +45,7 @@ class UnattendedDialogs : public kt::DialogService {
     // No one is there to look for a missing file: say which file it was.
     std::optional<QString> OpenFile(const QString&, const QString&,
                                     const QString& preset) override {
-        sink_.ShowMessage("Datei nicht gefunden: " + kt::PathFromQString(preset));
+        sink_.ShowMessage(kt::Say(language_, kt::Msg::FileNotFound, {kt::PathFromQString(preset)}));
         return std::nullopt;
     }
     std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
@@ -58,7 +60,9 @@ class UnattendedDialogs : public kt::DialogService {
 // panel of row 0 has been filled (or after a few seconds without a file).
 int Screenshot(QApplication& app, const kt::CommandLine& command) {
     UnattendedDialogs dialogs;
-    if (const kt::Text problem = kt::ScreenshotProblem(command.Png, command.Operands);
+    const kt::Language language = kt::LanguageOf(command.GermanUi.value_or(true));
+    dialogs.SetLanguage(language);
+    if (const kt::Text problem = kt::ScreenshotProblem(command.Png, command.Operands, language);
         !problem.empty()) {
         dialogs.ShowMessage(problem);
         return 1;
@@ -80,7 +84,7 @@ int Screenshot(QApplication& app, const kt::CommandLine& command) {
         if (!taken) {
             taken = true;
             status = ready ? 0 : 1;
-            const kt::Text failed = kt::SavePicture(form.grab(), command.Png);
+            const kt::Text failed = kt::SavePicture(form.grab(), command.Png, language);
             if (!failed.empty()) {
                 dialogs.ShowMessage(failed);
                 status = 1;
@@ -109,13 +113,23 @@ int main(int argc, char* argv[]) {
     if (kt::IsBatchCommand(command)) {
         QCoreApplication core(argc, argv);
         kt::StdFileStore files;
-        const kt::BatchEnvironment env{ProgramFolder(), files, kt::TimeOfDayNow};
+        const kt::BatchEnvironment env{ProgramFolder(), files, kt::TimeOfDayNow, &std::cin};
         return kt::RunBatch(command, env, std::cout, std::cerr);
     }
     const bool screenshot = command.Kind == kt::Command::Screenshot;
     if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // a picture needs no display
     }
+#ifdef Q_OS_LINUX
+    // Without a display Qt ends the program with an abort; say why instead.
+    if (!screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::cerr << kt::Utf8FromWin1252(kt::Say(kt::LanguageOf(command.GermanUi.value_or(true)),
+                                                 kt::Msg::NoDisplay))
+                  << '\n';
+        return 1;
+    }
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kovan Tavi");
     QApplication::setWindowIcon(kt::Icons::Application());

@@ -1,6 +1,7 @@
 #include "catalogue/Catalogue.h"
 
 #include "platform/LineReader.h"
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -9,8 +10,8 @@ namespace {
 
 constexpr std::uint16_t kMaxEntries = 700;  // one more is stored before the loader gives up
 
-const char* FirstFilterItem(bool germanUi) {
-    return germanUi ? "keinen Filter aktiv" : "no filter active";
+Text FirstFilterItem(bool germanUi) {
+    return Say(LanguageOf(germanUi), Msg::NoFilterActive);
 }
 
 // Title of a "\paragraph{Title}" line: the second "{" field without its last character.
@@ -87,7 +88,7 @@ void CleanLatexLine(Text& line, bool& wordLine, Text& format) {
 }  // namespace
 
 Text FirstGroupTitle(bool germanUi) {
-    return germanUi ? "Visuelle Darstellung" : "visual appearance";
+    return Say(LanguageOf(germanUi), Msg::FirstGroup);
 }
 
 std::vector<Text> DesignedFilterBoxItems() {
@@ -199,9 +200,7 @@ void LoadDocumentationLines(const std::vector<Text>& lines, DocumentationMode mo
         catalogue.DescriptionTable[catalogue.DescriptionCount] = entry;
         ++catalogue.DescriptionCount;
         if (catalogue.DescriptionCount > kMaxEntries) {
-            sink.ShowMessage(
-                "Help \xFC"
-                "berlauf");
+            sink.ShowMessage(Say(LanguageOf(germanUi), Msg::HelpOverflow));
             break;
         }
 

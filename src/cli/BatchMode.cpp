@@ -1,12 +1,18 @@
 #include "cli/BatchMode.h"
 
 #include <exception>
+#include <sstream>
 
 #include "catalogue/Catalogue.h"
 #include "cli/CheckCommand.h"
 #include "cli/DiffCommand.h"
+#include "cli/JsonWriter.h"
 #include "cli/ValueCommands.h"
 #include "paramfile/Writer.h"
+#include "platform/Errors.h"
+#include "platform/Ttunit.h"
+#include "platform/Utf8.h"
+#include "table/EditorRules.h"
 
 namespace kt {
 
@@ -34,12 +40,17 @@ Text EscapeField(const Text& text) {
     return out;
 }
 
+std::string SayUtf8(Language language, Msg id, std::initializer_list<std::string_view> args) {
+    // The pattern is Windows-1252 and the arguments UTF-8: convert the pattern alone.
+    return FillPlaceholders(Utf8FromWin1252(Say(language, id)), args);
+}
+
 void BatchSink::ShowMessage(const Text& message) {
-    err_ << "message: " << EscapeField(message) << '\n';
+    err_ << "message: " << Utf8FromWin1252(EscapeField(message)) << '\n';
 }
 
 bool BatchSink::AskQuestion(const Text& question) {
-    err_ << "question: " << EscapeField(question) << '\n';
+    err_ << "question: " << Utf8FromWin1252(EscapeField(question)) << '\n';
     return false;
 }
 
@@ -52,40 +63,67 @@ void DumpTable(const RowTable& table, std::ostream& out) {
     }
 }
 
+void DumpTableJson(const RowTable& table, std::ostream& out) {
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        const Row& row = table.At(i);
+        out << JsonObject()
+                   .Add("row", static_cast<std::int64_t>(i))
+                   .Add("checked", row.Checked)
+                   .Add("mark", Utf8FromWin1252(row.Mark()))
+                   .Add("caption", Utf8FromWin1252(row.Caption))
+                   .Add("value", Utf8FromWin1252(row.Value()))
+                   .Add("source", Utf8FromWin1252(table.GetRowSource(i)))
+                   .Text()
+            << '\n';
+    }
+}
+
 const char* UsageText() {
     return "Usage:\n"
            "  kovan-tavi [FILE|MODEL[,...] [en]]       start the editor\n"
-           "  kovan-tavi --dump FILE [en]              print the table of FILE after opening\n"
+           "  kovan-tavi --dump [--format F] FILE [en] print the table of FILE after opening\n"
            "  kovan-tavi --normalise FILE [en]         open FILE, save it (backup first), print "
            "it\n"
            "  kovan-tavi --catalogue [en]              print the description catalogue\n"
-           "  kovan-tavi --check [--strict] FILE|FOLDER... [en]\n"
+           "  kovan-tavi --check [--strict] [--ignore KIND[,KIND]] [--format F]\n"
+           "             [--stdin-name NAME] FILE|FOLDER|-... [en]\n"
            "                                           check files against the documentation\n"
-           "  kovan-tavi --get FILE NAME... [en]       print the values of elements\n"
+           "  kovan-tavi --get [--format F] FILE NAME... [en]\n"
+           "                                           print the values of elements\n"
            "  kovan-tavi --set [--expert] [--force] FILE NAME=VALUE... [en]\n"
            "                                           change values, and nothing else\n"
            "  kovan-tavi --diff [--order] [--format text|json] FILE FILE|backup [en]\n"
            "                                           compare two versions element by element\n"
+           "  kovan-tavi --paths [--format F] FILE [en] list every element: address, row, line, "
+           "value\n"
+           "  kovan-tavi --describe NAME [en]          print an element's documentation\n"
            "  kovan-tavi --screenshot PNG [FILE [en]]  save a picture of the window\n"
+           "  kovan-tavi --version                     print the version\n"
            "  kovan-tavi --help                        show this text\n"
            "\n"
            "FILE names a file; with \"--\" before it, a name that begins with \"--\" is a file\n"
            "too. The editor and --screenshot take English when their second argument is \"en\",\n"
            "\"e\" or \"n\"; the other commands only from a last argument spelled \"en\".\n"
+           "Messages, findings, values and JSON are UTF-8; --dump and --catalogue give the\n"
+           "file's bytes. --format text (the default) or json (JSON Lines: one object per\n"
+           "line); --check also takes github (workflow annotations).\n"
            "\n"
-           "--check reads every *.xml in a FOLDER and its subfolders (not in \"backup\" folders)\n"
-           "and prints one line per finding: PATH:LINE: error|warning: TEXT [KIND]. It writes\n"
-           "nothing. Exit status: 0 no error (--strict: no warning either), 1 a file could not\n"
-           "be read, 3 an error found.\n"
+           "--check reads every *.xml in a FOLDER and its subfolders (not in \"backup\" folders),\n"
+           "and standard input for \"-\" (named NAME in findings with --stdin-name), and prints\n"
+           "one line per finding: PATH:LINE: error|warning: TEXT [KIND]. --ignore leaves out\n"
+           "findings of the given kinds. It writes nothing. Exit status: 0 no error (--strict:\n"
+           "no warning either), 1 a file could not be read or the documentation is missing or\n"
+           "unusable, 3 an error found.\n"
            "\n"
            "NAME is an element name, a path of names for a name that occurs more than once\n"
            "(RotorHead/Hinge, /project/Mass from the root), or a row #N as --dump numbers it.\n"
-           "--get prints each value on a line of its own, as --dump shows it. --set stores all\n"
-           "values or none, after a backup copy, and changes no other byte of the file; it\n"
-           "refuses write-protected elements (unless --expert), values that do not fit the\n"
-           "documented format (unless --force) and characters outside Windows-1252. VALUE is\n"
-           "read as UTF-8. Exit status: 0 done, 1 the file could not be read or written, 3 a\n"
-           "NAME was not found, was ambiguous or was refused.\n"
+           "--get prints each value on a line of its own in UTF-8; a value of several lines\n"
+           "shows its line breaks as \\r\\n (and a backslash as \\\\). --set stores all values\n"
+           "or none, after a backup copy, and changes no other byte of the file; it refuses\n"
+           "write-protected elements (unless --expert), values that do not fit the documented\n"
+           "format (unless --force), two values for one element and characters outside\n"
+           "Windows-1252. VALUE is read as UTF-8. Exit status: 0 done, 1 the file could not be\n"
+           "read or written, 3 a NAME was not found, was ambiguous or was refused.\n"
            "\n"
            "--diff pairs the elements of two files by address and prints one line per difference\n"
            "in the order of the second: \"~ ADDRESS: OLD -> NEW\", \"+ ADDRESS: VALUE\" (only in\n"
@@ -96,9 +134,13 @@ const char* UsageText() {
            "status: 0 equal, 1 different, 3 a file could not be read.\n"
            "\n"
            "Examples:\n"
-           "  kovan-tavi --check --strict Models/\n"
+           "  kovan-tavi --check --strict --ignore missing-element Models/\n"
            "  kovan-tavi --get Falke.xml Mass RotorHead/Hinge\n"
            "  kovan-tavi --set Falke.xml Mass=0.85 \"StabiGains=0.4,0.4,0.6,0.1,0.2\"\n";
+}
+
+std::string VersionText() {
+    return std::string("kovan-tavi ") + KT_VERSION;
 }
 
 bool LoadCatalogue(const std::string& programFolder, bool germanUi, Catalogue& catalogue,
@@ -121,6 +163,9 @@ bool IsBatchCommand(const CommandLine& command) {
         case Command::Get:
         case Command::Set:
         case Command::Diff:
+        case Command::Paths:
+        case Command::Describe:
+        case Command::Version:
         case Command::Help:
         case Command::Usage:
             return true;
@@ -140,7 +185,7 @@ bool OpenDocument(Document& doc, const std::string& file, const OpenSettings& se
     try {
         doc.Open(file, settings, sink);
     } catch (const std::exception& e) {
-        sink.ShowMessage(e.what());
+        sink.ShowMessage(ErrorText(e, LanguageOf(settings.GermanUi)));
         return false;
     }
     const Text report = doc.LoadReport(settings.GermanUi);
@@ -150,15 +195,19 @@ bool OpenDocument(Document& doc, const std::string& file, const OpenSettings& se
     return true;
 }
 
-int DumpCommand(const std::string& file, bool germanUi, const BatchEnvironment& env,
-                std::ostream& out, MessageSink& sink) {
+int DumpCommand(const std::string& file, bool germanUi, OutputFormat format,
+                const BatchEnvironment& env, std::ostream& out, MessageSink& sink) {
     Catalogue catalogue;
     LoadCatalogue(env.ProgramFolder, germanUi, catalogue, sink);
     Document doc(env.TimeOfDay);
     if (!OpenDocument(doc, file, OpenSettings{catalogue, germanUi, false}, sink)) {
         return 1;
     }
-    DumpTable(doc.Rows(), out);
+    if (format == OutputFormat::Json) {
+        DumpTableJson(doc.Rows(), out);
+    } else {
+        DumpTable(doc.Rows(), out);
+    }
     return 0;
 }
 
@@ -185,7 +234,7 @@ int NormaliseCommand(const std::string& file, bool germanUi, const BatchEnvironm
     try {
         saved = doc.Save(true, env.Files, settings, sink);
     } catch (const std::exception& e) {
-        sink.ShowMessage(e.what());
+        sink.ShowMessage(ErrorText(e, LanguageOf(germanUi)));
         return 1;
     }
     if (!saved.Written) {
@@ -208,7 +257,7 @@ int CatalogueCommand(bool germanUi, const std::string& programFolder, std::ostre
     try {
         LoadDocumentation(programFolder, germanUi, catalogue, filterBox, sink);
     } catch (const std::exception& e) {
-        sink.ShowMessage(e.what());
+        sink.ShowMessage(ErrorText(e, LanguageOf(germanUi)));
         return 1;
     }
     for (std::size_t i = 0; i < filterBox.size(); ++i) {
@@ -221,6 +270,43 @@ int CatalogueCommand(bool germanUi, const std::string& programFolder, std::ostre
     return 0;
 }
 
+// --describe NAME: the element's format, group and help text, as the editor's help pane has
+// them.
+int DescribeCommand(const std::string& name, bool germanUi, const std::string& programFolder,
+                    std::ostream& out, std::ostream& err) {
+    const Language language = LanguageOf(germanUi);
+    BatchSink sink(err);
+    Catalogue catalogue;
+    if (!LoadCatalogue(programFolder, germanUi, catalogue, sink)) {
+        err << "kovan-tavi: " << SayUtf8(language, Msg::NoDocumentation, {programFolder}) << '\n';
+        return 1;
+    }
+    const Text wanted = LowerAscii(Win1252Word(name));
+    Text group = FirstGroupTitle(germanUi);
+    for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
+        const Text& entry = catalogue.DescriptionTable[i];
+        if (StartsWith(entry, "!Gruppe!")) {
+            group = entry.substr(8);
+            continue;
+        }
+        const std::size_t close = entry.find('>');
+        if (!StartsWith(entry, "<") || close == Text::npos ||
+            LowerAscii(entry.substr(1, close - 1)) != wanted) {
+            continue;
+        }
+        const HelpParts help = SplitHelp(DescriptionFor(catalogue, entry.substr(1, close - 1)));
+        Text text = Trim(help.Help);
+        ReplaceAll(text, "\r\n", "\n");
+        out << Utf8FromWin1252(entry.substr(1, close - 1)) << '\n'
+            << "format: " << Utf8FromWin1252(Trim(help.FormatHint)) << '\n'
+            << "group: " << Utf8FromWin1252(group) << '\n'
+            << Utf8FromWin1252(text) << '\n';
+        return 0;
+    }
+    err << "kovan-tavi: " << SayUtf8(language, Msg::DescribeUnknown, {name}) << '\n';
+    return 3;
+}
+
 }  // namespace
 
 int RunBatch(const CommandLine& command, const BatchEnvironment& env, std::ostream& out,
@@ -231,35 +317,47 @@ int RunBatch(const CommandLine& command, const BatchEnvironment& env, std::ostre
         case Command::Help:
             out << UsageText();
             return 0;
+        case Command::Version:
+            out << VersionText() << '\n';
+            return 0;
         case Command::Dump:
-            return DumpCommand(command.Operands[0], german, env, out, sink);
+            return DumpCommand(command.Operands[0], german, command.Format, env, out, sink);
         case Command::Normalise:
             return NormaliseCommand(command.Operands[0], german, env, out, sink);
         case Command::Catalogue:
             return CatalogueCommand(german, env.ProgramFolder, out, sink);
-        case Command::Check:
-            return CheckCommand(command.Operands, command.Strict, german, env.ProgramFolder, out,
-                                err);
+        case Command::Check: {
+            const CheckOptions options{command.Strict, LanguageOf(german), command.Format,
+                                       command.Ignore, command.StdinName};
+            std::istringstream nothing;
+            return CheckCommand(command.Operands, options, env.ProgramFolder,
+                                env.Input != nullptr ? *env.Input : nothing, out, err);
+        }
         case Command::Get:
             return GetCommand(command.Operands[0],
-                              {command.Operands.begin() + 1, command.Operands.end()}, german, env,
-                              out, err);
+                              {command.Operands.begin() + 1, command.Operands.end()}, german,
+                              command.Format, env, out, err);
         case Command::Set:
             return SetCommand(command.Operands[0],
                               {command.Operands.begin() + 1, command.Operands.end()},
                               SetOptions{command.Expert, command.Force}, german, env, err);
         case Command::Diff:
             return DiffCommand(command.Operands[0], command.Operands[1],
-                               DiffOptions{command.Order, command.Json}, german, out, err);
+                               DiffOptions{command.Order, command.Format == OutputFormat::Json},
+                               german, out, err);
+        case Command::Paths:
+            return PathsCommand(command.Operands[0], german, command.Format, env, out, err);
+        case Command::Describe:
+            return DescribeCommand(command.Operands[0], german, env.ProgramFolder, out, err);
         case Command::Usage:
         case Command::Window:
         case Command::Screenshot:
             break;
     }
-    if (!command.Problem.empty()) {
-        err << "kovan-tavi: " << command.Problem << '\n';
-    }
-    err << UsageText();
+    // One line, so that the cause is not lost in the usage text.
+    err << Utf8FromWin1252(
+               Say(LanguageOf(command.ProblemGerman), Msg::UsageProblem, {command.Problem}))
+        << '\n';
     return 2;
 }
 

@@ -1,14 +1,9 @@
 #pragma once
-// The batch command line: the program's scripting interface. Output formats are fixed.
-//   kovan-tavi --dump FILE [en]       the table after the open command, one row per line
-//   kovan-tavi --catalogue [en]       the FilterBox items, catalogue entries and group starts
-//   kovan-tavi --normalise FILE [en]  open, save as the save button does, then --dump
-//   kovan-tavi --check [--strict] FILE|FOLDER... [en]      findings, "PATH:LINE: error: TEXT
-//   [KIND]" kovan-tavi --get FILE NAME... [en]                      values as --dump shows them
-//   kovan-tavi --set [--expert] [--force] FILE NAME=VALUE... [en]  values written back
-//   kovan-tavi --diff [--order] FILE FILE|backup [en]  differences element by element
-//   kovan-tavi --help
+// The batch command line: the program's scripting interface. Output formats are fixed; every
+// text written is UTF-8. The commands and their options are listed by UsageText.
 
+#include <initializer_list>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,13 +14,17 @@
 #include "paramfile/RowTable.h"
 #include "platform/FileStore.h"
 #include "platform/MessageSink.h"
+#include "platform/Messages.h"
 
 namespace kt {
 
 // Escapes backslash, TAB, CR and LF as \\, \t, \r, \n.
 Text EscapeField(const Text& text);
 
-// Writes "message: TEXT" and "question: TEXT" lines; answers every question with No.
+// A catalogue message in UTF-8, its arguments already UTF-8 (file names, command-line words).
+std::string SayUtf8(Language language, Msg id, std::initializer_list<std::string_view> args = {});
+
+// Writes "message: TEXT" and "question: TEXT" lines in UTF-8; answers every question with No.
 class BatchSink : public MessageSink {
   public:
     explicit BatchSink(std::ostream& err) : err_(err) {}
@@ -41,9 +40,10 @@ void DumpTable(const RowTable& table, std::ostream& out);
 
 // What the batch commands work with besides the command line.
 struct BatchEnvironment {
-    std::string ProgramFolder;  // where the documentation lies, with a trailing separator
-    FileStore& Files;           // serves the saving of --normalise
-    TimeOfDaySource TimeOfDay;  // the backup copy's time stamp, as the save button takes it
+    std::string ProgramFolder;      // where the documentation lies, with a trailing separator
+    FileStore& Files;               // serves the saving of --normalise
+    TimeOfDaySource TimeOfDay;      // the backup copy's time stamp, as the save button takes it
+    std::istream* Input = nullptr;  // standard input (--check -); none: nothing to read
 };
 
 // Loads the documentation beside the program into catalogue (a file that cannot be read is
@@ -55,11 +55,15 @@ bool LoadCatalogue(const std::string& programFolder, bool germanUi, Catalogue& c
 bool IsBatchCommand(const CommandLine& command);
 
 // Runs a batch command; returns the exit status (0 done, 1 file not readable or not written,
-// 2 usage; --check: 3 an error found; --get, --set: 3 a NAME not found, ambiguous or refused).
+// or the documentation missing or unusable, 2 usage; --check: 3 an error found; --get, --set:
+// 3 a NAME not found, ambiguous or refused; --describe: 3 the element is not documented).
 int RunBatch(const CommandLine& command, const BatchEnvironment& env, std::ostream& out,
              std::ostream& err);
 
-// The usage text printed by --help and on usage errors.
+// The usage text printed by --help.
 const char* UsageText();
+
+// The line that --version prints.
+std::string VersionText();
 
 }  // namespace kt

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <system_error>
 
 #include "catalogue/Catalogue.h"
 #include "cli/BatchMode.h"
+#include "cli/JsonWriter.h"
+#include "platform/Errors.h"
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"
 #include "platform/Utf8.h"
@@ -36,35 +41,61 @@ bool IsXmlFile(const fs::path& path) {
     return LowerAscii(path.extension().string()) == ".xml";
 }
 
-void AddFolder(const fs::path& folder, CheckFiles& found) {
+// Which file a path names, so that one file is read once however it is reached.
+std::string FileKey(const std::string& path) {
     std::error_code ec;
-    std::vector<fs::path> files;
-    std::vector<fs::path> folders;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::directory_entry& entry = *it;
-        std::error_code typeError;
-        if (entry.is_directory(typeError) && !entry.is_symlink(typeError)) {
-            if (entry.path().filename() != "backup") {
-                folders.push_back(entry.path());
-            }
-        } else if (IsXmlFile(entry.path()) && !entry.is_directory(typeError)) {
-            files.push_back(entry.path());
-        }
-    }
-    if (ec) {
-        found.Unreadable.push_back(folder.string() + ": " + ec.message());
-        return;
-    }
-    std::sort(files.begin(), files.end());
-    std::sort(folders.begin(), folders.end());
-    for (const fs::path& file : files) {
-        found.Files.push_back(file.string());
-    }
-    for (const fs::path& sub : folders) {
-        AddFolder(sub, found);
-    }
+    const fs::path canonical = fs::weakly_canonical(path, ec);
+    return ec ? path : canonical.string();
 }
 
+class FileCollector {
+  public:
+    explicit FileCollector(CheckFiles& found) : found_(found) {}
+
+    void AddFile(const std::string& path) {
+        if (seen_.insert(path == "-" ? path : FileKey(path)).second) {
+            found_.Files.push_back(path);
+        }
+    }
+
+    void AddFolder(const fs::path& folder) {
+        std::error_code ec;
+        std::vector<fs::path> files;
+        std::vector<fs::path> folders;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::directory_entry& entry = *it;
+            std::error_code typeError;
+            const bool isFolder = entry.is_directory(typeError);
+            if (isFolder && entry.is_symlink(typeError)) {
+                found_.Skipped.push_back(entry.path().string());
+            } else if (isFolder) {
+                if (entry.path().filename() != "backup") {
+                    folders.push_back(entry.path());
+                }
+            } else if (IsXmlFile(entry.path())) {
+                files.push_back(entry.path());
+            }
+        }
+        if (ec) {
+            found_.Unreadable.push_back(folder.string() + ": " + ec.message());
+            return;
+        }
+        std::sort(files.begin(), files.end());
+        std::sort(folders.begin(), folders.end());
+        for (const fs::path& file : files) {
+            AddFile(file.string());
+        }
+        for (const fs::path& sub : folders) {
+            AddFolder(sub);
+        }
+    }
+
+  private:
+    CheckFiles& found_;
+    std::set<std::string> seen_;
+};
+
+// Prints to err in UTF-8, one line per message.
 class StderrSink : public MessageSink {
   public:
     explicit StderrSink(std::ostream& err) : err_(err) {}
@@ -77,53 +108,167 @@ class StderrSink : public MessageSink {
     std::ostream& err_;
 };
 
+// The documentation's element entries.
+std::size_t ElementEntries(const Catalogue& catalogue) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
+        count += StartsWith(catalogue.DescriptionTable[i], "<") ? 1 : 0;
+    }
+    return count;
+}
+
+// A GitHub workflow command's message or property value.
+std::string GithubEscaped(const std::string& text, bool property) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '%':
+                out += "%25";
+                break;
+            case '\r':
+                out += "%0D";
+                break;
+            case '\n':
+                out += "%0A";
+                break;
+            case ':':
+                out += property ? "%3A" : ":";
+                break;
+            case ',':
+                out += property ? "%2C" : ",";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+void PrintFinding(const std::string& path, const Finding& finding, bool error,
+                  const CheckOptions& options, std::ostream& out) {
+    const char* severity = error ? "error" : "warning";
+    const std::string message = OneLineUtf8(finding.Message);
+    switch (options.Format) {
+        case OutputFormat::Text:
+            out << OneLinePath(path) << ':' << finding.Line << ": " << severity << ": " << message
+                << " [" << finding.Kind << "]\n";
+            break;
+        case OutputFormat::Json:
+            out << JsonObject()
+                       .Add("path", path)
+                       .Add("line", static_cast<std::int64_t>(finding.Line))
+                       .Add("severity", severity)
+                       .Add("kind", finding.Kind)
+                       .Add("message", message)
+                       .Text()
+                << '\n';
+            break;
+        case OutputFormat::Github:
+            out << "::" << severity << " file=" << GithubEscaped(path, true)
+                << ",line=" << finding.Line << ",title=" << GithubEscaped(finding.Kind, true)
+                << "::" << GithubEscaped(message, false) << '\n';
+            break;
+    }
+}
+
+std::string ReadAll(std::istream& in) {
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 }  // namespace
+
+std::string OneLinePath(const std::string& path) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 32 || c == 127) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
 
 CheckFiles FilesToCheck(const std::vector<std::string>& operands) {
     CheckFiles found;
+    FileCollector collector(found);
     for (const std::string& operand : operands) {
         std::error_code ec;
-        if (fs::is_directory(operand, ec)) {
-            AddFolder(operand, found);
+        if (operand != "-" && fs::is_directory(operand, ec)) {
+            collector.AddFolder(operand);
         } else {
-            found.Files.push_back(operand);
+            collector.AddFile(operand);
         }
     }
     return found;
 }
 
-int CheckCommand(const std::vector<std::string>& operands, bool strict, bool germanUi,
-                 const std::string& programFolder, std::ostream& out, std::ostream& err) {
+int CheckCommand(const std::vector<std::string>& operands, const CheckOptions& options,
+                 const std::string& programFolder, std::istream& in, std::ostream& out,
+                 std::ostream& err) {
+    const Language language = options.Lang;
     StderrSink sink(err);
     Catalogue catalogue;
-    if (!LoadCatalogue(programFolder, germanUi, catalogue, sink)) {
-        sink.ShowMessage(germanUi ? "Keine Dokumentation neben dem Programm gefunden: nur der "
-                                    "Aufbau der Dateien wird gepr\xFC"
-                                    "ft."
-                                  : "No documentation found beside the program: only the files' "
-                                    "structure is checked.");
+    const DocumentationChoice documentation =
+        ChooseDocumentation(programFolder, language == Language::German);
+    if (documentation.Mode == DocumentationMode::None) {
+        err << "kovan-tavi: " << SayUtf8(language, Msg::NoDocumentation, {programFolder}) << '\n';
+        return 1;
+    }
+    if (!LoadCatalogue(programFolder, language == Language::German, catalogue, sink)) {
+        return 1;
+    }
+    if (ElementEntries(catalogue) == 0) {
+        err << "kovan-tavi: " << SayUtf8(language, Msg::DocumentationUnusable, {documentation.Path})
+            << '\n';
+        return 1;
     }
     const FormatHints hints(catalogue);
     const CheckFiles files = FilesToCheck(operands);
     bool unreadable = !files.Unreadable.empty();
     for (const std::string& problem : files.Unreadable) {
-        err << "kovan-tavi: " << problem << '\n';
+        err << "kovan-tavi: " << OneLinePath(problem) << '\n';
+    }
+    for (const std::string& linked : files.Skipped) {
+        err << "kovan-tavi: " << SayUtf8(language, Msg::SymlinkSkipped, {OneLinePath(linked)})
+            << '\n';
     }
     bool errorFound = false;
     for (const std::string& file : files.Files) {
-        std::vector<Text> lines;
+        std::string bytes;
+        std::string name = file;
         try {
-            lines = ReadTextFileLines(file);
+            if (file == "-") {
+                bytes = ReadAll(in);
+                name = options.StdinName.empty() ? "<stdin>" : options.StdinName;
+            } else {
+                bytes = ReadFileBytes(file);
+            }
         } catch (const std::exception& e) {
-            sink.ShowMessage(e.what());
+            sink.ShowMessage(ErrorText(e, language));
             unreadable = true;
             continue;
         }
-        for (const Finding& finding : CheckModelLines(lines, catalogue, hints, germanUi)) {
-            const bool error = finding.Level == Severity::Error || strict;
+        for (const Finding& finding : CheckModelBytes(bytes, catalogue, hints, language)) {
+            if (std::find(options.Ignore.begin(), options.Ignore.end(), finding.Kind) !=
+                options.Ignore.end()) {
+                continue;
+            }
+            const bool error = finding.Level == Severity::Error || options.Strict;
             errorFound = errorFound || error;
-            out << file << ':' << finding.Line << ": " << (error ? "error" : "warning") << ": "
-                << OneLineUtf8(finding.Message) << " [" << finding.Kind << "]\n";
+            PrintFinding(name, finding, error, options, out);
         }
     }
     out.flush();

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
 
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
+#include "platform/Utf8.h"
 
 namespace kt {
 
@@ -11,8 +16,8 @@ namespace {
 
 constexpr std::size_t kAny = static_cast<std::size_t>(-1);
 
-// A command's own options; unused places stay empty.
-using Flags = std::array<const char*, 2>;
+// A command's own options; unused places stay empty. Those in Valued take a value.
+using Flags = std::array<const char*, 4>;
 
 // What a batch command takes: its option, how many operands, and options of its own.
 struct BatchForm {
@@ -20,101 +25,170 @@ struct BatchForm {
     Command Kind;
     std::size_t MinOperands;
     std::size_t MaxOperands;
-    Flags Own;  // the command's own options
+    Flags Own;            // the command's own options without a value
+    Flags Valued;         // the command's own options with a value
+    const char* Formats;  // the values --format takes, "" when it takes none
 };
 
 const BatchForm kBatchCommands[] = {
-    {"--dump", Command::Dump, 1, 1, {}},
-    {"--normalise", Command::Normalise, 1, 1, {}},
-    {"--catalogue", Command::Catalogue, 0, 0, {}},
-    {"--check", Command::Check, 1, kAny, {"--strict"}},
-    {"--get", Command::Get, 2, kAny, {}},
-    {"--set", Command::Set, 2, kAny, {"--expert", "--force"}},
-    {"--diff", Command::Diff, 2, 2, {"--order"}},
+    {"--dump", Command::Dump, 1, 1, {}, {"--format"}, "text, json"},
+    {"--normalise", Command::Normalise, 1, 1, {}, {}, ""},
+    {"--catalogue", Command::Catalogue, 0, 0, {}, {}, ""},
+    {"--check",
+     Command::Check,
+     1,
+     kAny,
+     {"--strict"},
+     {"--format", "--ignore", "--stdin-name"},
+     "text, json, github"},
+    {"--get", Command::Get, 2, kAny, {}, {"--format"}, "text, json"},
+    {"--set", Command::Set, 2, kAny, {"--expert", "--force"}, {}, ""},
+    {"--paths", Command::Paths, 1, 1, {}, {"--format"}, "text, json"},
+    {"--diff", Command::Diff, 2, 2, {"--order"}, {"--format"}, "text, json"},
+    {"--describe", Command::Describe, 1, 1, {}, {}, ""},
+    {"--version", Command::Version, 0, 0, {}, {}, ""},
 };
+
+// The window's words that are commands without their dashes.
+const char* const kCommandWords[] = {"dump",  "normalise", "catalogue",  "check", "get",    "set",
+                                     "paths", "describe",  "screenshot", "help",  "version"};
 
 bool LooksLikeOption(const std::string& arg) {
     return arg.size() > 2 && StartsWith(arg, "--");
 }
 
-CommandLine UsageError(std::string problem) {
+bool In(const Flags& flags, const std::string& name) {
+    return std::any_of(flags.begin(), flags.end(),
+                       [&](const char* flag) { return flag != nullptr && name == flag; });
+}
+
+CommandLine UsageError(Language language, Msg id, std::initializer_list<std::string> args = {}) {
     CommandLine c;
     c.Kind = Command::Usage;
-    c.Problem = std::move(problem);
+    c.ProblemGerman = language == Language::German;
+    std::vector<Text> words;
+    for (const std::string& a : args) {
+        words.push_back(Win1252Word(a));
+    }
+    switch (words.size()) {
+        case 0:
+            c.Problem = Say(language, id);
+            break;
+        case 1:
+            c.Problem = Say(language, id, {words[0]});
+            break;
+        default:
+            c.Problem = Say(language, id, {words[0], words[1], words.size() > 2 ? words[2] : ""});
+    }
     return c;
 }
 
-// The operands of a command: the arguments after the option, an argument after "--" always an
-// operand; none when an option that is not one of flags stands among them. The flags given
-// are added to given.
-std::optional<std::vector<std::string>> Operands(const std::vector<std::string>& args,
-                                                 std::size_t from, std::string& problem,
-                                                 const Flags& flags = {},
-                                                 std::vector<std::string>* given = nullptr) {
-    std::vector<std::string> operands;
+// The operands of a command and the options among them; an argument after "--" is always an
+// operand. Fills problem (and returns none) for an option that is not one of the command's.
+struct Scanned {
+    std::vector<std::string> Operands;
+    std::vector<std::string> Flags;
+    std::vector<std::pair<std::string, std::string>> Values;  // option, value
+};
+std::optional<Scanned> Scan(const std::vector<std::string>& args, std::size_t from,
+                            Language language, CommandLine& problem, const Flags& own = {},
+                            const Flags& valued = {}) {
+    Scanned scanned;
     bool onlyOperands = false;
     for (std::size_t i = from; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!onlyOperands && a == "--") {
             onlyOperands = true;
-        } else if (!onlyOperands && LooksLikeOption(a)) {
-            const bool known = std::any_of(flags.begin(), flags.end(), [&](const char* flag) {
-                return flag != nullptr && a == flag;
-            });
-            if (!known || given == nullptr) {
-                problem = "unknown option " + a;
-                return std::nullopt;
-            }
-            given->push_back(a);
-        } else {
-            operands.push_back(a);
-        }
-    }
-    return operands;
-}
-
-// Takes "--format F" or "--format=F" out of args (before a "--"); F must be "text" or "json".
-std::optional<std::string> TakeFormat(std::vector<std::string>& args, std::string& problem) {
-    std::optional<std::string> format;
-    for (std::size_t i = 1; i < args.size() && args[i] != "--";) {
-        std::size_t taken = 0;
-        if (args[i] == "--format") {
-            taken = 2;
-            format = i + 1 < args.size() ? args[i + 1] : std::string();
-        } else if (StartsWith(args[i], "--format=")) {
-            taken = 1;
-            format = args[i].substr(9);
-        }
-        if (taken == 0) {
-            ++i;
             continue;
         }
-        if (*format != "text" && *format != "json") {
-            problem = "--format takes text or json, not \"" + *format + "\"";
+        if (onlyOperands || !LooksLikeOption(a)) {
+            scanned.Operands.push_back(a);
+            continue;
+        }
+        const std::size_t equals = a.find('=');
+        const std::string name = a.substr(0, equals);
+        if (In(valued, name)) {
+            if (equals != std::string::npos) {
+                scanned.Values.emplace_back(name, a.substr(equals + 1));
+            } else if (i + 1 < args.size()) {
+                scanned.Values.emplace_back(name, args[++i]);
+            } else {
+                problem = UsageError(language, Msg::UsageNeedsValue, {name});
+                return std::nullopt;
+            }
+        } else if (equals == std::string::npos && In(own, a)) {
+            scanned.Flags.push_back(a);
+        } else {
+            problem = UsageError(language, Msg::UsageUnknownOption, {a});
             return std::nullopt;
         }
-        args.erase(args.begin() + static_cast<long>(i),
-                   args.begin() + static_cast<long>(std::min(i + taken, args.size())));
     }
-    return format;
+    return scanned;
 }
 
 bool Given(const std::vector<std::string>& flags, const char* flag) {
     return std::find(flags.begin(), flags.end(), flag) != flags.end();
 }
 
-// The NAME=VALUE operands of --set (behind the file): a usage problem, or "".
-std::string AssignmentProblem(const std::vector<std::string>& operands) {
+// The NAME=VALUE operands of --set (behind the file): a usage problem, or none.
+std::optional<CommandLine> AssignmentProblem(const std::vector<std::string>& operands,
+                                             Language language) {
     for (std::size_t i = 1; i < operands.size(); ++i) {
         const std::size_t equals = operands[i].find('=');
         if (equals == std::string::npos || equals == 0) {
-            return "NAME=VALUE expected for --set, not \"" + operands[i] + "\"";
+            return UsageError(language, Msg::UsageAssignment, {operands[i]});
         }
     }
-    return {};
+    return std::nullopt;
+}
+
+// Applies the options with a value to c; a usage problem, or none.
+std::optional<CommandLine> ApplyValues(const Scanned& scanned, const BatchForm& form,
+                                       Language language, CommandLine& c) {
+    for (const auto& [option, value] : scanned.Values) {
+        if (option == "--format") {
+            const std::string formats = form.Formats;
+            if (value == "text") {
+                c.Format = OutputFormat::Text;
+            } else if (value == "json") {
+                c.Format = OutputFormat::Json;
+            } else if (value == "github" && Contains(formats, "github")) {
+                c.Format = OutputFormat::Github;
+            } else {
+                return UsageError(language, Msg::UsageFormat, {value, formats});
+            }
+        } else if (option == "--ignore") {
+            std::size_t from = 0;
+            while (from <= value.size()) {
+                const std::size_t comma = std::min(value.find(',', from), value.size());
+                const std::string kind = value.substr(from, comma - from);
+                from = comma + 1;
+                const std::vector<std::string>& kinds = FindingKinds();
+                if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+                    std::string all;
+                    for (const std::string& known : kinds) {
+                        all += (all.empty() ? "" : ", ") + known;
+                    }
+                    return UsageError(language, Msg::UsageIgnoreKind, {kind, all});
+                }
+                c.Ignore.push_back(kind);
+            }
+        } else if (option == "--stdin-name") {
+            c.StdinName = value;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
+
+const std::vector<std::string>& FindingKinds() {
+    static const std::vector<std::string> kinds = {
+        "tag",          "nesting",         "unclosed",          "reader",         "closing-tag",
+        "format-parts", "format-number",   "format-integer",    "format-empty",   "not-opened",
+        "no-root",      "unknown-element", "duplicate-element", "missing-element"};
+    return kinds;
+}
 
 std::optional<bool> WindowLanguage(const std::string& first, const std::string& second) {
     if (first.empty() && second.empty()) {
@@ -131,13 +205,45 @@ std::optional<bool> WindowLanguageOf(const std::vector<std::string>& operands) {
                           operands.size() > 1 ? operands[1] : std::string());
 }
 
+bool FileExistsOnDisk(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(name, ec);
+}
+
+// The window's arguments: a usage problem for a word that looks like a mistyped option or
+// command and names no file, or none.
+std::optional<CommandLine> WindowWordProblem(
+    const std::vector<std::string>& args, Language language,
+    const std::function<bool(const std::string&)>& exists) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") {
+            break;
+        }
+        if (a.size() > 1 && a[0] == '-' && !exists(a)) {
+            return UsageError(language, Msg::UsageUnknownOption, {a});
+        }
+    }
+    const std::string& first = args.front();
+    const bool commandWord = std::any_of(std::begin(kCommandWords), std::end(kCommandWords),
+                                         [&](const char* word) { return first == word; });
+    if (commandWord && !exists(first)) {
+        return UsageError(language, Msg::UsageUnknownWord, {first});
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    std::string problem;
+CommandLine ParseCommandLine(const std::vector<std::string>& args,
+                             const std::function<bool(const std::string&)>& fileExists) {
     if (args.empty()) {
         return CommandLine{};
     }
+    const std::function<bool(const std::string&)>& exists =
+        fileExists ? fileExists : std::function<bool(const std::string&)>(FileExistsOnDisk);
+    const Language language = args.back() == "en" ? Language::English : Language::German;
+    CommandLine problem;
     const std::string& first = args[0];
     if (first == "--help" || first == "-h") {
         CommandLine c;
@@ -148,68 +254,64 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (first != form.Option) {
             continue;
         }
-        std::vector<std::string> flags;
-        std::vector<std::string> rest = args;
-        std::optional<std::string> format;
-        if (form.Kind == Command::Diff) {
-            format = TakeFormat(rest, problem);
-            if (!problem.empty()) {
-                return UsageError(problem);
-            }
+        std::optional<Scanned> scanned = Scan(args, 1, language, problem, form.Own, form.Valued);
+        if (!scanned) {
+            return problem;
         }
-        std::optional<std::vector<std::string>> operands =
-            Operands(rest, 1, problem, form.Own, &flags);
-        if (!operands) {
-            return UsageError(problem);
-        }
+        std::vector<std::string>& operands = scanned->Operands;
         CommandLine c;
         c.Kind = form.Kind;
-        c.Strict = Given(flags, "--strict");
-        c.Expert = Given(flags, "--expert");
-        c.Force = Given(flags, "--force");
-        c.Order = Given(flags, "--order");
-        c.Json = format == "json";
+        c.Strict = Given(scanned->Flags, "--strict");
+        c.Expert = Given(scanned->Flags, "--expert");
+        c.Force = Given(scanned->Flags, "--force");
+        c.Order = Given(scanned->Flags, "--order");
         c.GermanUi = true;
-        if (operands->size() > form.MinOperands && operands->back() == "en") {
+        if (operands.size() > form.MinOperands && operands.back() == "en") {
             c.GermanUi = false;
-            operands->pop_back();
+            operands.pop_back();
         }
-        if (operands->size() < form.MinOperands || operands->size() > form.MaxOperands) {
-            return UsageError(std::string("wrong number of arguments for ") + form.Option);
+        if (operands.size() < form.MinOperands || operands.size() > form.MaxOperands) {
+            return UsageError(language, Msg::UsageArgumentCount, {form.Option});
         }
         if (form.Kind == Command::Set) {
-            const std::string assignment = AssignmentProblem(*operands);
-            if (!assignment.empty()) {
-                return UsageError(assignment);
+            if (std::optional<CommandLine> bad = AssignmentProblem(operands, language)) {
+                return *bad;
             }
         }
-        c.Operands = std::move(*operands);
+        if (std::optional<CommandLine> bad = ApplyValues(*scanned, form, language, c)) {
+            return *bad;
+        }
+        c.Operands = std::move(operands);
         return c;
     }
     if (first == "--screenshot") {
-        std::optional<std::vector<std::string>> operands = Operands(args, 1, problem);
-        if (!operands) {
-            return UsageError(problem);
+        std::optional<Scanned> scanned = Scan(args, 1, language, problem);
+        if (!scanned) {
+            return problem;
         }
-        if (operands->empty() || operands->size() > 3) {
-            return UsageError("wrong number of arguments for --screenshot");
+        std::vector<std::string>& operands = scanned->Operands;
+        if (operands.empty() || operands.size() > 3) {
+            return UsageError(language, Msg::UsageArgumentCount, {"--screenshot"});
         }
         CommandLine c;
         c.Kind = Command::Screenshot;
-        c.Png = operands->front();
-        c.Operands.assign(operands->begin() + 1, operands->end());
+        c.Png = operands.front();
+        c.Operands.assign(operands.begin() + 1, operands.end());
         c.GermanUi = WindowLanguageOf(c.Operands);
         return c;
     }
-    std::optional<std::vector<std::string>> operands = Operands(args, 0, problem);
-    if (!operands) {
-        return UsageError(problem);
+    if (std::optional<CommandLine> bad = WindowWordProblem(args, language, exists)) {
+        return *bad;
     }
-    if (operands->size() > 2) {
-        return UsageError("too many arguments");
+    std::optional<Scanned> scanned = Scan(args, 0, language, problem);
+    if (!scanned) {
+        return problem;
+    }
+    if (scanned->Operands.size() > 2) {
+        return UsageError(language, Msg::UsageTooMany);
     }
     CommandLine c;
-    c.Operands = std::move(*operands);
+    c.Operands = std::move(scanned->Operands);
     c.GermanUi = WindowLanguageOf(c.Operands);
     return c;
 }

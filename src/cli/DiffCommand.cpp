@@ -1,9 +1,13 @@
 #include "cli/DiffCommand.h"
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 
 #include "cli/BatchMode.h"
+#include "cli/JsonWriter.h"
+#include "platform/Errors.h"
+#include "platform/Messages.h"
 #include "platform/Utf8.h"
 #include "tools/BackupFiles.h"
 #include "tools/ModelCompare.h"
@@ -25,7 +29,7 @@ std::string Subject(const ElementDifference& d) {
 }
 
 std::string LineText(const ElementDifference& d, bool germanUi) {
-    const std::string line = germanUi ? "Zeile " : "line ";
+    const std::string line = Utf8FromWin1252(Say(LanguageOf(germanUi), Msg::DiffLine)) + " ";
     switch (d.Kind) {
         case DifferenceKind::Moved:
             return "> " + Subject(d) + ": " + line + std::to_string(d.FirstLine) + " -> " + line +
@@ -47,42 +51,21 @@ std::string LineText(const ElementDifference& d, bool germanUi) {
     return "~ " + Subject(d) + ": " + Shown(d.First) + " -> " + Shown(d.Second);
 }
 
-// JSON string literal of UTF-8 text.
-std::string Json(const std::string& utf8) {
-    std::string out = "\"";
-    for (char c : utf8) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    static const char* hex = "0123456789abcdef";
-                    out += "\\u00";
-                    out += hex[(c >> 4) & 0xF];
-                    out += hex[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
+// The value as JSON: its UTF-8 text, or null for a side that lacks it.
+void AddValue(JsonObject& object, std::string_view key, const std::optional<Text>& value) {
+    if (value) {
+        object.Add(key, Utf8FromWin1252(*value));
+    } else {
+        object.AddNull(key);
     }
-    return out + "\"";
 }
 
-std::string JsonValue(const std::optional<Text>& value) {
-    return value ? Json(Utf8FromWin1252(*value)) : "null";
+void AddLine(JsonObject& object, std::string_view key, std::uint32_t line) {
+    if (line != 0) {
+        object.Add(key, static_cast<std::int64_t>(line));
+    } else {
+        object.AddNull(key);
+    }
 }
 
 const char* KindName(DifferenceKind kind) {
@@ -102,17 +85,18 @@ const char* KindName(DifferenceKind kind) {
 }
 
 std::string JsonDifference(const ElementDifference& d) {
-    std::string out =
-        "{\"kind\":" + Json(KindName(d.Kind)) + ",\"path\":" + Json(Utf8FromWin1252(d.Address));
+    JsonObject object;
+    object.Add("kind", KindName(d.Kind)).Add("path", Utf8FromWin1252(d.Address));
     if (d.Kind == DifferenceKind::Attribute) {
-        out += ",\"attribute\":" + Json(d.Attribute);
+        object.Add("attribute", d.Attribute);
     }
     if (d.Kind != DifferenceKind::Moved) {
-        out += ",\"first\":" + JsonValue(d.First) + ",\"second\":" + JsonValue(d.Second);
+        AddValue(object, "first", d.First);
+        AddValue(object, "second", d.Second);
     }
-    out += ",\"firstLine\":" + (d.FirstLine ? std::to_string(d.FirstLine) : "null");
-    out += ",\"secondLine\":" + (d.SecondLine ? std::to_string(d.SecondLine) : "null");
-    return out + "}";
+    AddLine(object, "firstLine", d.FirstLine);
+    AddLine(object, "secondLine", d.SecondLine);
+    return object.Text();
 }
 
 }  // namespace
@@ -124,9 +108,7 @@ int DiffCommand(const std::string& first, const std::string& second, const DiffO
         const std::vector<BackupFile> backups = BackupsOf(first);
         if (backups.empty()) {
             err << "kovan-tavi: " << first << ": "
-                << (germanUi ? "keine Sicherungskopie im Ordner backup"
-                             : "no backup copy in the backup folder")
-                << '\n';
+                << Utf8FromWin1252(Say(LanguageOf(germanUi), Msg::DiffNoBackup)) << '\n';
             return 3;
         }
         secondPath = backups.front().Path;
@@ -137,23 +119,27 @@ int DiffCommand(const std::string& first, const std::string& second, const DiffO
         try {
             models[i] = ReadModelForComparison(*paths[i], germanUi);
         } catch (const std::exception& e) {
-            err << "kovan-tavi: " << *paths[i] << ": " << Utf8FromWin1252(e.what()) << '\n';
+            err << "kovan-tavi: " << *paths[i] << ": "
+                << Utf8FromWin1252(ErrorText(e, LanguageOf(germanUi))) << '\n';
             return 3;
         }
     }
     const std::vector<ElementDifference> differences =
         CompareModels(models[0], models[1], CompareOptions{options.Order});
     if (options.Json) {
-        out << "{\"first\":" << Json(first) << ",\"second\":" << Json(secondPath)
-            << ",\"equal\":" << (differences.empty() ? "true" : "false") << ",\"differences\":[";
-        for (std::size_t i = 0; i < differences.size(); ++i) {
-            out << (i ? "," : "") << JsonDifference(differences[i]);
+        JsonArray list;
+        for (const ElementDifference& d : differences) {
+            list.AddRaw(JsonDifference(d));
         }
-        out << "]}\n";
+        JsonObject document;
+        document.Add("first", first).Add("second", secondPath).Add("equal", differences.empty());
+        document.AddRaw("differences", list.Text());
+        out << document.Text() << '\n';
     } else {
         if (secondPath != second) {
-            err << "kovan-tavi: " << (germanUi ? "verglichen mit " : "compared with ") << secondPath
-                << '\n';
+            err << "kovan-tavi: "
+                << Utf8FromWin1252(Say(LanguageOf(germanUi), Msg::DiffComparedWith)) << ' '
+                << secondPath << '\n';
         }
         for (const ElementDifference& d : differences) {
             out << LineText(d, germanUi) << '\n';

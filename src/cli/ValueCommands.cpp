@@ -1,15 +1,21 @@
 #include "cli/ValueCommands.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
 
+#include "cli/CheckCommand.h"
+#include "cli/JsonWriter.h"
 #include "document/Document.h"
 #include "paramfile/Reader.h"
 #include "paramfile/Writer.h"
+#include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
 #include "platform/Utf8.h"
+#include "table/LoadDocument.h"
 #include "tools/ElementAddress.h"
 #include "tools/ModelRows.h"
 #include "tools/ValueFormat.h"
@@ -46,9 +52,11 @@ std::unique_ptr<ReadFile> ReadForValues(const std::string& file, bool germanUi,
     LoadCatalogue(env.ProgramFolder, germanUi, read->Documentation, sink);
     try {
         read->Identity = ReadWithIdentity(file, read->Bytes);
+        // What the open command refuses is refused here for the same reason.
+        CheckParameterBytes(read->Bytes, germanUi);
         read->Model = ReadModelRows(SplitTextLines(read->Bytes), read->Documentation, germanUi);
     } catch (const std::exception& e) {
-        sink.ShowMessage(e.what());
+        sink.ShowMessage(ErrorText(e, LanguageOf(germanUi)));
         return nullptr;
     }
     return read;
@@ -57,8 +65,7 @@ std::unique_ptr<ReadFile> ReadForValues(const std::string& file, bool germanUi,
 // The element that name addresses, or the problem why there is none.
 std::optional<std::size_t> Address(const ModelRows& model, const std::string& name, bool germanUi,
                                    std::vector<Problem>& problems) {
-    const Win1252FromUtf8Result decoded = Win1252FromUtf8(name);
-    const Text asText = decoded.Complete() ? decoded.Converted : Text(name);
+    const Text asText = Win1252Word(name);
     const AddressResult found = FindElement(model, asText);
     if (found.Outcome == AddressOutcome::Found) {
         return found.Row;
@@ -94,10 +101,7 @@ class CountingSink : public MessageSink {
 // it reads back so. This is the read-back before the file is replaced: whatever the reader
 // would take differently is refused rather than stored.
 Text ReadBackProblem(const RowTable& rows, std::size_t messagesBefore, bool germanUi) {
-    const Text changesReading = germanUi ? "Der neue Wert w\xFCrde \xE4ndern, wie die Datei "
-                                           "gelesen oder geschrieben wird"
-                                         : "The new value would change how the file is read or "
-                                           "written";
+    const Text changesReading = Say(LanguageOf(germanUi), Msg::ValueChangesReading);
     QuietSink quiet;
     bool facesConverted = false;
     const Text written = WriteRows(rows, facesConverted, quiet);
@@ -154,61 +158,49 @@ std::optional<Assignment> Validate(const ModelRows& model, const FormatHints& hi
     if (!row) {
         return std::nullopt;
     }
-    auto refuse = [&](const Text& german, const Text& english, std::string detail = {}) {
-        problems.push_back(Problem{name, germanUi ? german : english, std::move(detail)});
+    const Language language = LanguageOf(germanUi);
+    auto refuse = [&](Msg id, std::initializer_list<std::string_view> args = {},
+                      std::string detail = {}) {
+        problems.push_back(Problem{name, Say(language, id, args), std::move(detail)});
         return std::nullopt;
     };
+    const Row& target = model.Rows.At(*row);
+    const FileRow& element = model.File[*row];
+    if (element.Name.empty()) {
+        return refuse(Msg::ValueNoElement, {target.Caption});
+    }
     const Win1252FromUtf8Result value = Win1252FromUtf8(given);
     if (!value.ValidUtf8) {
-        return refuse("Der Wert ist kein UTF-8-Text", "The value is no UTF-8 text");
+        return refuse(Msg::ValueNotUtf8);
     }
     if (!value.Refused.empty()) {
         std::string names;
         for (char32_t c : value.Refused) {
             names += (names.empty() ? " " : ", ") + CharacterName(c);
         }
-        return refuse(
-            "Der Wert enth\xE4lt Zeichen, die die Datei (Windows-1252) nicht speichern "
-            "kann:",
-            "The value holds characters that the file (Windows-1252) cannot store:", names);
+        return refuse(Msg::ValueNotStorable, {}, names);
     }
     const Text& v = value.Converted;
     if (v.empty()) {
-        return refuse("Ein leerer Wert wird nicht gespeichert (wie im Editor)",
-                      "An empty value is not stored (as in the editor)");
+        return refuse(Msg::ValueEmpty);
     }
     if (v.find_first_of("\r\n") != Text::npos) {
-        return refuse("Ein Wert mit Zeilenumbruch wird hier nicht gespeichert",
-                      "A value with a line break is not stored here");
+        return refuse(Msg::ValueLineBreak);
     }
     if (v.find_first_of("<>") != Text::npos) {
-        return refuse(
-            "Ein Wert mit \"<\" oder \">\" wird nicht gespeichert: der Leser n\xE4hme "
-            "sie f\xFCr Tags",
-            "A value with \"<\" or \">\" is not stored: the reader would take them for "
-            "tags");
+        return refuse(Msg::ValueAngleBrackets);
     }
-    const Row& target = model.Rows.At(*row);
-    const FileRow& element = model.File[*row];
     if (!target.Checked && !options.Expert) {
-        return refuse("Das Element " + element.Name +
-                          " ist schreibgesch\xFCtzt (nicht edit=\"yes\"); --expert \xE4ndert es "
-                          "trotzdem",
-                      "The element " + element.Name +
-                          " is write-protected (not edit=\"yes\"); --expert changes it anyway");
+        return refuse(Msg::ValueWriteProtected, {element.Name});
     }
     const std::optional<Text> old = ElementValue(model.Rows.GetRowSource(*row));
     if (!old || old->empty()) {
-        return refuse("Das Element " + element.Name +
-                          " hat keinen Wert zwischen seinen Tags, der sich \xE4ndern lie\xDF"
-                          "e",
-                      "The element " + element.Name + " has no value between its tags to change");
+        return refuse(Msg::ValueNoValue, {element.Name});
     }
     const Text& hint = hints.HintFor(element.Name);
     if (const std::optional<ValueMisfit> misfit = FindValueMisfit(hint, v);
         misfit && !options.Force) {
-        return refuse(MisfitText(*misfit, hint, v, true) + "; --force speichert ihn trotzdem",
-                      MisfitText(*misfit, hint, v, false) + "; --force stores it anyway");
+        return refuse(Msg::ValueMisfitForce, {MisfitText(*misfit, hint, v, germanUi)});
     }
     return Assignment{name, *row, v};
 }
@@ -230,10 +222,8 @@ Text PlainWriteProblem(const std::string& bytes, const RowTable& rows, bool germ
     if (WriteRows(rows, facesConverted, quiet) == bytes) {
         return {};
     }
-    auto say = [germanUi](const char* german, const char* english) {
-        return Text(germanUi ? german : english);
-    };
-    Text why;
+    const Language language = LanguageOf(germanUi);
+    Msg why = Msg::WriteRewrites;
     bool lfAlone = false;
     bool crAlone = false;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -241,41 +231,31 @@ Text PlainWriteProblem(const std::string& bytes, const RowTable& rows, bool germ
         crAlone = crAlone || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
     }
     if (bytes.find('\x1a') != std::string::npos) {
-        why =
-            say("sie enth\xE4lt ein Byte 26 (Dateiende-Zeichen), an dem der Leser aufh\xF6rt; "
-                "was folgt, ginge verloren",
-                "it holds a byte 26 (end-of-file mark), where the reader stops; what follows "
-                "would be lost");
+        why = Msg::WriteByte26;
     } else if (crAlone) {
-        why = say("sie enth\xE4lt ein CR, das keine Zeile beendet; der Leser l\xE4sst es weg",
-                  "it holds a CR that ends no line; the reader drops it");
+        why = Msg::WriteLoneCr;
     } else if (lfAlone) {
-        why =
-            say("ihre Zeilen enden mit LF allein, der Editor schreibt CR LF; zuerst die "
-                "Zeilenenden umwandeln (etwa mit unix2dos)",
-                "its lines end in LF alone, the editor writes CR LF; convert the line ends "
-                "first (for example with unix2dos)");
+        why = Msg::WriteLfAlone;
     } else if (!bytes.empty() && bytes.back() != '\n') {
-        why = say("ihre letzte Zeile hat kein Zeilenende, der Editor schreibt CR LF dahinter",
-                  "its last line has no line end, the editor writes CR LF behind it");
-    } else {
-        why =
-            say("beim Schreiben \xE4nderten sich weitere Zeilen (ein filter-Element, eine alte "
-                "faces-Liste oder ein Revisionsstempel, die das Speichern umschreibt)",
-                "a write would change other lines too (a filter element, an old faces list or "
-                "a revision stamp, which saving rewrites)");
+        why = Msg::WriteNoLastLineEnd;
     }
-    return germanUi ? "Die Datei bleibt, wie sie ist: --set \xE4ndert nur die Bytes der Werte, "
-                      "aber diese Datei k\xE4me beim Schreiben nicht Byte f\xFCr Byte zur\xFC"
-                      "ck: " +
-                          why
-                    : "The file is left as it is: --set changes only the bytes of the values, "
-                      "but this file would not be written back byte for byte: " +
-                          why;
+    return Say(language, Msg::WriteKeepsFile, {Say(language, why)});
 }
 
+namespace {
+
+// A value for one line of --get: as it is when it is one line, so that it can go back into
+// --set; a value of several lines as --dump shows it.
+std::string ValueLine(const Text& value) {
+    const bool oneLine = value.find_first_of("\r\n") == Text::npos;
+    return Utf8FromWin1252(oneLine ? value : EscapeField(value));
+}
+
+}  // namespace
+
 int GetCommand(const std::string& file, const std::vector<std::string>& names, bool germanUi,
-               const BatchEnvironment& env, std::ostream& out, std::ostream& err) {
+               OutputFormat format, const BatchEnvironment& env, std::ostream& out,
+               std::ostream& err) {
     BatchSink sink(err);
     const std::unique_ptr<ReadFile> read = ReadForValues(file, germanUi, env, sink);
     if (!read) {
@@ -292,8 +272,61 @@ int GetCommand(const std::string& file, const std::vector<std::string>& names, b
         PrintProblems(problems, err);
         return 3;
     }
-    for (std::size_t row : rows) {
-        out << EscapeField(read->Model.Rows.At(row).Value()) << '\n';
+    const ModelRows& model = read->Model;
+    const std::vector<Text> addresses =
+        format == OutputFormat::Json ? ElementAddresses(model.File) : std::vector<Text>();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Text& value = model.Rows.At(rows[i]).Value();
+        if (format == OutputFormat::Json) {
+            out << JsonObject()
+                       .Add("name", names[i])
+                       .Add("address", Utf8FromWin1252(addresses[rows[i]]))
+                       .Add("line", static_cast<std::int64_t>(model.File[rows[i]].Line))
+                       .Add("value", Utf8FromWin1252(value))
+                       .Text()
+                << '\n';
+        } else {
+            out << ValueLine(value) << '\n';
+        }
+    }
+    return 0;
+}
+
+int PathsCommand(const std::string& file, bool germanUi, OutputFormat format,
+                 const BatchEnvironment& env, std::ostream& out, std::ostream& err) {
+    BatchSink sink(err);
+    const std::unique_ptr<ReadFile> read = ReadForValues(file, germanUi, env, sink);
+    if (!read) {
+        return 1;
+    }
+    const ModelRows& model = read->Model;
+    const std::vector<Text> addresses = ElementAddresses(model.File);
+    for (std::size_t i = 0; i < model.File.size(); ++i) {
+        const FileRow& row = model.File[i];
+        if (row.Name.empty() || addresses[i].empty()) {
+            continue;
+        }
+        const std::string address = Utf8FromWin1252(addresses[i]);
+        const std::optional<Text> value = ElementValue(model.Rows.GetRowSource(i));
+        if (format == OutputFormat::Json) {
+            JsonObject o;
+            o.Add("address", address);
+            if (row.Shown) {
+                o.Add("row", static_cast<std::int64_t>(*row.Shown));
+            } else {
+                o.AddNull("row");
+            }
+            o.Add("line", static_cast<std::int64_t>(row.Line));
+            if (value) {
+                o.Add("value", Utf8FromWin1252(*value));
+            } else {
+                o.AddNull("value");
+            }
+            out << o.Text() << '\n';
+        } else {
+            out << address << '\t' << (row.Shown ? "#" + std::to_string(*row.Shown) : "-") << '\t'
+                << row.Line << '\t' << Utf8FromWin1252(EscapeField(value.value_or(""))) << '\n';
+        }
     }
     return 0;
 }
@@ -320,7 +353,7 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
     const ModelRows& model = read->Model;
     const Text notLossless = PlainWriteProblem(read->Bytes, model.Rows, germanUi);
     if (!notLossless.empty()) {
-        err << "kovan-tavi: " << file << ": " << Utf8FromWin1252(notLossless) << '\n';
+        err << "kovan-tavi: " << OneLinePath(file) << ": " << Utf8FromWin1252(notLossless) << '\n';
         return 1;
     }
 
@@ -330,6 +363,17 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
     for (const std::string& argument : assignments) {
         if (std::optional<Assignment> a =
                 Validate(model, hints, argument, options, germanUi, problems)) {
+            // Two values for one element would leave the file holding only the last: a
+            // script that gives both has a fault to be told about.
+            const auto same = std::find_if(changes.begin(), changes.end(),
+                                           [&](const Assignment& c) { return c.Row == a->Row; });
+            if (same != changes.end()) {
+                problems.push_back(
+                    Problem{a->Given,
+                            Say(LanguageOf(germanUi), Msg::ValueTwice, {Win1252Word(same->Given)}),
+                            {}});
+                continue;
+            }
             changes.push_back(std::move(*a));
         }
     }
@@ -353,8 +397,7 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
                 problem += (problem.empty() ? "" : "; ") + m.Message;
             }
             if (problem.empty()) {
-                problem = germanUi ? "Der Wert lie\xDF sich nicht speichern"
-                                   : "The value could not be stored";
+                problem = Say(LanguageOf(germanUi), Msg::ValueNotStored);
             }
         }
         if (!problem.empty()) {
@@ -374,7 +417,7 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
             doc.Save(true, env.Files, OpenSettings{read->Documentation, germanUi, false}, sink);
         return saved.Written ? 0 : 1;
     } catch (const std::exception& e) {
-        sink.ShowMessage(e.what());
+        sink.ShowMessage(ErrorText(e, LanguageOf(germanUi)));
         return 1;
     }
 }

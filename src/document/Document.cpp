@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/Messages.h"
 #include "platform/StdFileStore.h"
 #include "table/LoadDocument.h"
 #include "table/RowRules.h"
@@ -219,14 +220,8 @@ void Document::AcceptDiskVersion() {
 }
 
 Text Document::DiskChangedQuestion(bool germanUi) const {
-    const Text name = ShownName();
-    return germanUi ? "\"" + name +
-                          "\" wurde von einem anderen Programm ge\xE4ndert, seit es ge\xF6"
-                          "ffnet oder gespeichert wurde. Trotzdem \xFC"
-                          "berschreiben?"
-                    : "\"" + name +
-                          "\" was changed by another program after it was opened or saved. "
-                          "Overwrite it anyway?";
+    // One wording for the window's three answers and the batch's yes or no.
+    return Say(LanguageOf(germanUi), Msg::DiskChangedOverwrite, {ShownName()});
 }
 
 Document::SaveOutcome Document::SaveAs(const std::string& path, FileStore& files,

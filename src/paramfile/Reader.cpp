@@ -49,8 +49,8 @@ void MatchClosingTag(ReaderState& state, MessageSink& sink) {
         inner.substr(1) == innermost) {
         Pop(state);
     } else {
-        sink.ShowLineMessage(state.LineNumber, "Gruppenkennzeichen Aufl\xF6sung fehlerhaft " +
-                                                   state.ElementPath + " " + state.FirstTag);
+        sink.ShowLineMessage(state.LineNumber, Say(state.Lang, Msg::ReaderNesting,
+                                                   {state.ElementPath, state.FirstTag}));
     }
 }
 
@@ -74,13 +74,14 @@ bool ReaderTakesWholeLines(std::string_view source) {
     return true;
 }
 
-int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink) {
+int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink,
+            Language language) {
     text.clear();
     const std::uint16_t a = Pos("<", rest);
     const std::uint16_t b = Pos(">", rest);
     if ((a == 0) != (b == 0) || (a > 0 && b < a)) {
         sink.ShowLineMessage(lineNumber,
-                             "TAG Error in Line " + DecimalText(lineNumber) + " " + rest);
+                             Say(language, Msg::ReaderTagError, {DecimalText(lineNumber), rest}));
         return kTagError;
     }
     // The texts are assigned in place, so that a reading reuses their room line after line.
@@ -130,9 +131,11 @@ std::uint16_t LastPosOf(char ch, const Text& text) {
 void TrackElementPath(ReaderState& state, MessageSink& sink) {
     state.FirstTag.clear();
     state.SecondTag.clear();
-    const int r = TakeTag(state.Rest, state.FirstTag, state.TextPart, state.LineNumber, sink);
+    const int r =
+        TakeTag(state.Rest, state.FirstTag, state.TextPart, state.LineNumber, sink, state.Lang);
     if (r == kTagAndMore) {
-        const int r2 = TakeTag(state.Rest, state.SecondTag, state.TextPart, state.LineNumber, sink);
+        const int r2 = TakeTag(state.Rest, state.SecondTag, state.TextPart, state.LineNumber, sink,
+                               state.Lang);
         // A closing tag with something behind it ("</Rotor> ") closes the element like a
         // closing tag alone; it must never be pushed as if it opened one.
         if (StartsWith(state.FirstTag, "</")) {
@@ -214,14 +217,13 @@ std::optional<std::size_t> RowOfLine(const RowTable& table, std::size_t line) {
 }
 
 ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
-                     ReadObserver* observer) {
+                     ReadObserver* observer, Language language) {
     ReaderState state;
+    state.Lang = language;
     table.Clear();
     for (const Text& line : lines) {
         if (state.LineNumber == kMaxWord) {
-            throw OverflowError("Die Datei hat mehr als " + DecimalText(kMaxWord) +
-                                " Zeilen und wird nicht ge\xF6"
-                                "ffnet.");
+            throw OverflowError(Said{Msg::ReaderTooManyLines, {DecimalText(kMaxWord)}});
         }
         ++state.LineNumber;
         state.Rest = line;
@@ -236,16 +238,13 @@ ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSin
         } catch (const RangeError& e) {
             // Text positions are 16-bit, so a line past 65535 characters can end the reading.
             // Say which line it is rather than leaving the user with a bare range error.
-            Text why = e.what();
             if (line.size() > kMaxWord) {
-                why = "zu lang (" + std::to_string(line.size()) +
-                      " Zeichen, h\xF6"
-                      "chstens " +
-                      DecimalText(kMaxWord) + ")";
+                throw RangeError(Said{Msg::ReaderLineTooLong,
+                                      {DecimalText(state.LineNumber), std::to_string(line.size()),
+                                       DecimalText(kMaxWord)}});
             }
-            throw RangeError("Zeile " + DecimalText(state.LineNumber) + ": " + why +
-                             "; die Datei wird nicht ge\xF6"
-                             "ffnet.");
+            throw RangeError(
+                Said{Msg::ReaderLineRefused, {DecimalText(state.LineNumber), e.what()}});
         }
         if (observer != nullptr) {
             observer->LineRead(state, table);
@@ -253,9 +252,8 @@ ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSin
     }
     if (state.Depth > 0) {
         // Found at the end of the file: its last line is the line it is about.
-        sink.ShowLineMessage(state.LineNumber,
-                             "Gruppenende fehlt irgendwo! Rest Ebene:" + DecimalText(state.Depth) +
-                                 " " + state.ElementPath);
+        sink.ShowLineMessage(state.LineNumber, Say(state.Lang, Msg::ReaderUnclosed,
+                                                   {DecimalText(state.Depth), state.ElementPath}));
     }
     return state;
 }

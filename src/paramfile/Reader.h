@@ -10,6 +10,7 @@
 
 #include "paramfile/RowTable.h"
 #include "platform/MessageSink.h"
+#include "platform/Messages.h"
 
 namespace kt {
 
@@ -39,10 +40,12 @@ struct ReaderState {
     Text FirstTag;
     Text SecondTag;
     Text TextPart;
+    Language Lang = Language::German;  // the language of the reader's messages
 };
 
 // Scans rest for one tag; see TakeTagResult. Changes rest, tag and text.
-int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink);
+int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink,
+            Language language = Language::German);
 
 // The tag trimmed, without its first and last character: "Rotor edit=\"yes\"", "/Rotor".
 Text TagInner(const Text& tag);
@@ -75,9 +78,10 @@ class ReadObserver {
 // empty table, rows that the program made itself).
 std::optional<std::size_t> RowOfLine(const RowTable& table, std::size_t line);
 
-// Reads all lines into table (emptied first), showing the reader's messages, including the
-// closing "Gruppenende fehlt irgendwo!" report. Raises TableFullError past kMaxRows rows.
+// Reads all lines into table (emptied first), showing the reader's messages in language,
+// including the closing "Gruppenende fehlt irgendwo!" report. Raises TableFullError past
+// kMaxRows rows; a file it refuses raises RangeError or OverflowError with a catalogue message.
 ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
-                     ReadObserver* observer = nullptr);
+                     ReadObserver* observer = nullptr, Language language = Language::German);
 
 }  // namespace kt

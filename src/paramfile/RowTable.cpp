@@ -183,8 +183,8 @@ Text DepthPrefix(int depth) {
     return RepeatText("---", static_cast<std::uint16_t>(depth - 1));
 }
 
-Text TableFullMessage() {
-    return "Die Tabelle ist voll: mehr als 701 Zeilen sind nicht m\xF6glich.";
+Said TableFullMessage() {
+    return Said{Msg::TableFull, {DecimalText(kMaxRows)}};
 }
 
 }  // namespace kt

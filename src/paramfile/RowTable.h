@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Errors.h"
 #include "platform/MessageSink.h"
 
 namespace kt {
@@ -109,6 +110,6 @@ class RowTable {
 Text DepthPrefix(int depth);
 
 // The message shown when a table would need more than kMaxRows rows.
-Text TableFullMessage();
+Said TableFullMessage();
 
 }  // namespace kt

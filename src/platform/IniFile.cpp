@@ -239,8 +239,7 @@ void IniFile::WriteStrings(const Text& section,
             return;  // told once already in this piece of work
         }
         failureTold_ = true;
-        throw InOutError(germanUi_ ? "In " + path_ + " kann nicht geschrieben werden"
-                                   : "Cannot write to " + path_);
+        throw InOutError(Said{Msg::IniCannotWrite, {path_}});
     };
     std::error_code ec;
     std::vector<Text> lines;

@@ -57,20 +57,19 @@ void CheckPlainFile(const std::string& path) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (std::filesystem::is_directory(status)) {
-        throw InOutError("Datei kann nicht gelesen werden (ein Ordner): " + path);
+        throw InOutError(Said{Msg::FileIsFolder, {path}});
     }
     // A pipe would block the reading until some other program writes into it, and a device
     // such as /dev/zero never ends: only plain files are read.
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        throw InOutError("Datei kann nicht gelesen werden (keine gew\xF6hnliche Datei): " + path);
+        throw InOutError(Said{Msg::FileNotPlain, {path}});
     }
 }
 
 [[noreturn]] void ThrowNotOpened(const std::string& path, int err) {
     throw InOutError(
-        "Datei kann nicht ge\xF6"
-        "ffnet werden: " +
-        path + (err != 0 ? " (" + std::string(std::strerror(err)) + ")" : ""));
+        Said{Msg::FileCannotOpen,
+             {path, err != 0 ? " (" + std::string(std::strerror(err)) + ")" : std::string()}});
 }
 
 // Opens a plain file for reading; InOutError for a folder, anything that is no plain file, and a
@@ -118,7 +117,7 @@ std::string ReadFileBytes(const std::string& path) {
     }
     bytes.resize(size);
     if (std::ferror(file.get()) != 0) {
-        throw InOutError("Lesefehler in " + path);
+        throw InOutError(Said{Msg::FileReadError, {path}});
     }
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace kt {
 
@@ -125,6 +126,11 @@ Win1252FromUtf8Result Win1252FromUtf8(std::string_view utf8) {
         result.Converted.clear();
     }
     return result;
+}
+
+Text Win1252Word(std::string_view word) {
+    Win1252FromUtf8Result converted = Win1252FromUtf8(word);
+    return converted.Complete() ? std::move(converted.Converted) : Text(word);
 }
 
 std::string CharacterName(char32_t codePoint) {

@@ -29,6 +29,10 @@ struct Win1252FromUtf8Result {
 };
 Win1252FromUtf8Result Win1252FromUtf8(std::string_view utf8);
 
+// A command-line word for a Windows-1252 text: converted when it is UTF-8 whose every
+// character has a byte, else its bytes as they are.
+Text Win1252Word(std::string_view word);
+
 // A character for a message, in UTF-8: the character followed by its code, "€ (U+20AC)"; a
 // control character by its code alone.
 std::string CharacterName(char32_t codePoint);

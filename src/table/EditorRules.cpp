@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Errors.h"
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -67,6 +68,7 @@ void PlanSingle(EditorPlan& plan, const Text& v, const Text& h, const Text& sour
 void PlanMulti(EditorPlan& plan, const Text& v, const Text& h, int n, const Text& source,
                bool germanUi, char decimalSeparator,
                const std::function<bool(const Text&)>& convertsToFloat) {
+    const Language language = LanguageOf(germanUi);
     const Text t = WithDecimalSeparator(FieldOf(v, ",", 1), decimalSeparator);
     const bool pairMode = Contains(h, "s,s");
     if (!pairMode && !convertsToFloat(t)) {
@@ -87,21 +89,21 @@ void PlanMulti(EditorPlan& plan, const Text& v, const Text& h, int n, const Text
     plan.FieldMaxLengths = kMultiMaxLengths;
 
     for (int i = 0; i < 5; ++i) {
-        plan.FieldCaptions[i] = (germanUi ? "Wert" : "value") + DecimalText(i + 1);
+        plan.FieldCaptions[i] = Say(language, Msg::CaptionValueN, {DecimalText(i + 1)});
     }
     int lastCaption = 4;
     if (n == 3) {
-        plan.FieldCaptions[0] = germanUi ? "X-Wert (<>)" : "X-value (<>)";
-        plan.FieldCaptions[1] = germanUi ? "Y-Wert (^)" : "Y-value (^)";
-        plan.FieldCaptions[2] = germanUi ? "Z-Wert (v)" : "Z-value (v)";
+        plan.FieldCaptions[0] = Say(language, Msg::CaptionX);
+        plan.FieldCaptions[1] = Say(language, Msg::CaptionY);
+        plan.FieldCaptions[2] = Say(language, Msg::CaptionZ);
         lastCaption = 2;
     } else if (n == 2 && !pairMode) {
         plan.FieldCaptions[0] = "Pitch min";
         plan.FieldCaptions[1] = "Pitch max";
         lastCaption = 1;
     } else if (n == 2) {
-        plan.FieldCaptions[0] = germanUi ? "Anzeige" : "Title";
-        plan.FieldCaptions[1] = germanUi ? "Datei" : "File";
+        plan.FieldCaptions[0] = Say(language, Msg::CaptionTitle);
+        plan.FieldCaptions[1] = Say(language, Msg::CaptionFile);
         lastCaption = 1;
         plan.FieldWidths[0] = plan.FieldWidths[1] = kPairWidth;
         plan.FieldMaxLengths[0] = plan.FieldMaxLengths[1] = kPairMaxLength;
@@ -208,15 +210,9 @@ Text GroupFieldText(const Text& source) {
 
 Text ReadOnlyTip(const Row& row, bool germanUi) {
     if (row.HasMark("new")) {
-        return germanUi ? "Aus der Dokumentation hinzugef\xFCgt und noch nicht \xFC"
-                          "bernommen: im Expertenmodus den Schreibschutz aufheben, dann einen "
-                          "Wert eingeben."
-                        : "Added from the documentation and not yet accepted: lift the write "
-                          "protection in expert mode, then enter a value.";
+        return Say(LanguageOf(germanUi), Msg::TipNewElement);
     }
-    return germanUi ? "Schreibgesch\xFCtzt: der Schreibschutz l\xE4sst sich nur im "
-                      "Expertenmodus aufheben."
-                    : "Write-protected: the write protection can only be lifted in expert mode.";
+    return Say(LanguageOf(germanUi), Msg::TipWriteProtected);
 }
 
 bool IsNewElementPlaceholder(const Row& row, const Text& value) {

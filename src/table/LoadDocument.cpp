@@ -50,28 +50,28 @@ bool LooksLikeUtf16(std::string_view bytes) {
 
 }  // namespace
 
-void CheckParameterBytes(std::string_view bytes, bool germanUi) {
+std::optional<BytesRefusal> RefusedBytes(std::string_view bytes, Language language) {
     if (LooksLikeUtf16(bytes)) {
-        throw InOutError(germanUi ? "Die Datei ist in UTF-16 geschrieben und wird nicht ge\xF6"
-                                    "ffnet: gespeichert w\xE4re sie nicht mehr lesbar."
-                                  : "The file is written in UTF-16 and is not opened: saved, it "
-                                    "would no longer be readable.");
+        return BytesRefusal{1, Say(language, Msg::FileUtf16)};
     }
     const std::size_t eof = bytes.find('\x1a');
     if (eof != std::string_view::npos &&
         bytes.find_first_not_of("\r\n\x1a", eof) != std::string_view::npos) {
-        const Text line = std::to_string(std::count(bytes.begin(), bytes.begin() + eof, '\n') + 1);
-        throw InOutError(
-            germanUi ? "Die Datei enth\xE4lt in Zeile " + line +
-                           " nach einem Zeichen 26 (Strg+Z) weiteren Text und wird nicht ge\xF6"
-                           "ffnet: beim Speichern ginge alles nach diesem Zeichen verloren."
-                     : "The file holds more text after a character 26 (Ctrl+Z) in line " + line +
-                           " and is not opened: saving it would lose everything after that "
-                           "character.");
+        const auto line =
+            static_cast<std::uint32_t>(std::count(bytes.begin(), bytes.begin() + eof, '\n') + 1);
+        return BytesRefusal{line, Say(language, Msg::FileTextAfterEof, {DecimalText(line)})};
+    }
+    return std::nullopt;
+}
+
+void CheckParameterBytes(std::string_view bytes, bool germanUi) {
+    if (std::optional<BytesRefusal> refused = RefusedBytes(bytes, LanguageOf(germanUi))) {
+        throw InOutError(std::move(refused->Reason));
     }
     // A CR that neither ends a line (CR LF) nor stands before one would join the text around it
     // into one line: the line ends of an old Mac file, or a line break of its own in a value.
     // (Only up to a final byte 26: the reader reads no further.)
+    const std::size_t eof = bytes.find('\x1a');
     const std::string_view read = bytes.substr(0, eof);
     for (std::size_t cr = read.find('\r'); cr != std::string_view::npos;
          cr = read.find('\r', cr + 1)) {
@@ -80,16 +80,7 @@ void CheckParameterBytes(std::string_view bytes, bool germanUi) {
             continue;
         }
         const Text line = std::to_string(std::count(read.begin(), read.begin() + cr, '\n') + 1);
-        throw InOutError(
-            germanUi ? "Die Datei enth\xE4lt in Zeile " + line +
-                           " ein CR, das Text trennt, ohne dass ein LF folgt (Zeilenenden eines "
-                           "alten Mac), und wird nicht ge\xF6"
-                           "ffnet: der Editor l\xE4se die Zeilen als eine. Zuerst die "
-                           "Zeilenenden umwandeln (etwa mit mac2unix)."
-                     : "The file holds a CR in line " + line +
-                           " that separates text without an LF after it (old Mac line ends) and "
-                           "is not opened: the editor would read the lines as one. Convert the "
-                           "line ends first (for example with mac2unix).");
+        throw InOutError(Say(LanguageOf(germanUi), Msg::FileLoneCr, {line}));
     }
 }
 
@@ -97,19 +88,17 @@ std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& line
                                                    const Catalogue& catalogue, bool germanUi,
                                                    MessageSink& sink) {
     auto doc = std::make_unique<LoadedDocument>();
-    ReadParameterRows(lines, doc->Table, sink);
+    ReadParameterRows(lines, doc->Table, sink, nullptr, LanguageOf(germanUi));
     ShapeReadRows(*doc, catalogue, germanUi, sink);
     return doc;
 }
 
 void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
-                       ReadObserver* observer) {
+                       ReadObserver* observer, Language language) {
     try {
-        ReadRows(lines, table, sink, observer);
+        ReadRows(lines, table, sink, observer, language);
     } catch (const TableFullError&) {
-        throw TableFullError(
-            "Die Datei braucht mehr als 701 Zeilen und wird nicht ge\xF6"
-            "ffnet (sie k\xF6nnte sonst nur unvollst\xE4ndig gespeichert werden).");
+        throw TableFullError(Said{Msg::FileTooManyRows, {DecimalText(kMaxRows)}});
     }
 }
 
@@ -119,7 +108,7 @@ void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, bool germanU
     // added loses nothing of the file; the user is told once and the rest is left out.
     try {
         NormaliseOrder(doc.Table, catalogue, doc.OrderChanged, sink);
-        InsertGroupHeaders(doc.Table, catalogue, sink);
+        InsertGroupHeaders(doc.Table, catalogue, sink, LanguageOf(germanUi));
         doc.NewElementsAdded = Look_for_new_elements(doc.Table, catalogue, germanUi, sink);
     } catch (const TableFullError& e) {
         sink.ShowMessage(e.what());
@@ -137,14 +126,13 @@ std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
 Text LoadReport(bool newElementsAdded, bool orderChanged, bool germanUi) {
     Text report;
     if (newElementsAdded) {
-        report = germanUi ? "Neue Elemente hinzugef\xFCgt (rot)" : "new elements were added (red)";
+        report = Say(LanguageOf(germanUi), Msg::ReportNewElements);
     }
     if (orderChanged) {
         if (!report.empty()) {
             report += "\r\n";
         }
-        report +=
-            germanUi ? "Elementreihenfolge ge\xE4ndert (gr\xFCn)" : "elementorder changed (green)";
+        report += Say(LanguageOf(germanUi), Msg::ReportOrderChanged);
     }
     return report;
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The table-building part of the open command: read, normalise, group headers, new elements.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "catalogue/Catalogue.h"
 #include "paramfile/Reader.h"
 #include "paramfile/RowTable.h"
+#include "platform/Messages.h"
 
 namespace kt {
 
@@ -36,6 +39,14 @@ OpenPathParts SplitOpenPath(const Text& path);
 // InOutError with the reason in the interface language (German when germanUi).
 void CheckParameterBytes(std::string_view bytes, bool germanUi);
 
+// What CheckParameterBytes refuses, as a value: the line it is about (1 for UTF-16) and the
+// reason in language; none when the bytes are accepted.
+struct BytesRefusal {
+    std::uint32_t Line = 1;
+    Text Reason;
+};
+std::optional<BytesRefusal> RefusedBytes(std::string_view bytes, Language language);
+
 // Reads the file at path into a new table and brings it into shape. Reader messages go to sink.
 // Raises InOutError when the file cannot be read or is refused by CheckParameterBytes, and
 // TableFullError when it needs more than kMaxRows rows; nothing of an earlier document is
@@ -47,7 +58,7 @@ std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
 // The open command's reading: the lines into table, in file order (see ReadRows). Raises
 // TableFullError with the open command's refusal when the file needs more than kMaxRows rows.
 void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
-                       ReadObserver* observer = nullptr);
+                       ReadObserver* observer = nullptr, Language language = Language::German);
 
 // The open command's steps after the reading, on doc.Table: documentation order, group header
 // rows, the missing documented elements (setting the flags). A table that fills up meanwhile

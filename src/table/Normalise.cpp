@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Messages.h"
 #include "platform/NameNumbers.h"
 #include "platform/Ttunit.h"
 
@@ -321,7 +322,21 @@ void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChan
     pass.Finish();
 }
 
-void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink& sink) {
+Text SmokeGroupName(const Catalogue& catalogue, Language language) {
+    const Text names[] = {Say(Language::German, Msg::SmokeGroup),
+                          Say(Language::English, Msg::SmokeGroup)};
+    for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
+        for (const Text& name : names) {
+            if (catalogue.DescriptionTable[i] == "!Gruppe!" + name) {
+                return name;
+            }
+        }
+    }
+    return Say(language, Msg::SmokeGroup);
+}
+
+void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink& sink,
+                        Language language) {
     if (table.Count() < 2) {
         return;
     }
@@ -343,8 +358,13 @@ void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink
         }
         ++i;
     } while (i < table.Count() - 1);
-    if (groupsSeen.count("Rauch") == 0) {
-        table.InsertRow(sink, table.Count() - 1, "- Rauch -", "", "");
+    // The simulator's documentation ends with the smoke group, whose elements few files have:
+    // its header is always there, so that the elements added for it land in their group. The
+    // group is named as the documentation in use names it, or the English table would get a
+    // German header and no "Smoke" group.
+    const Text smoke = SmokeGroupName(catalogue, language);
+    if (groupsSeen.count(smoke) == 0) {
+        table.InsertRow(sink, table.Count() - 1, "- " + smoke + " -", "", "");
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "paramfile/RowTable.h"
+#include "platform/Messages.h"
 
 namespace kt {
 
@@ -25,8 +26,13 @@ void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChan
                     MessageSink& sink);
 
 // Inserts one "- Group -" header row in front of the first row that starts each group (by
-// GroupStarts; row 0 is never examined), and a "- Rauch -" header before the last row when no
-// row starts the group Rauch. Tables of fewer than 2 rows are left alone.
-void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink& sink);
+// GroupStarts; row 0 is never examined), and a header for the smoke group before the last row
+// when no row starts it. Tables of fewer than 2 rows are left alone.
+void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink& sink,
+                        Language language = Language::German);
+
+// The smoke group's name as the documentation in use spells it: "Rauch" or "Smoke", whichever
+// of the two is one of its groups; with neither, the name in language.
+Text SmokeGroupName(const Catalogue& catalogue, Language language);
 
 }  // namespace kt

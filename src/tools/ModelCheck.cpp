@@ -1,12 +1,16 @@
 #include "tools/ModelCheck.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "platform/Errors.h"
+#include "platform/LineReader.h"
 #include "platform/NameNumbers.h"
 #include "platform/Ttunit.h"
+#include "table/LoadDocument.h"
 #include "tools/ModelRows.h"
 
 namespace kt {
@@ -43,13 +47,14 @@ bool InFaceBlock(const FileRow& row) {
 
 class Findings {
   public:
-    explicit Findings(bool germanUi) : german_(germanUi) {}
+    explicit Findings(Language language) : language_(language) {}
     void Add(std::uint32_t line, Severity level, Text message, const char* kind) {
         list_.push_back(Finding{line, level, std::move(message), kind});
     }
-    // German or English.
-    Text Say(const Text& german, const Text& english) const { return german_ ? german : english; }
-    bool German() const { return german_; }
+    Text Say(Msg id, std::initializer_list<std::string_view> args = {}) const {
+        return kt::Say(language_, id, args);
+    }
+    Language Lang() const { return language_; }
     std::vector<Finding> Sorted() {
         std::stable_sort(list_.begin(), list_.end(),
                          [](const Finding& a, const Finding& b) { return a.Line < b.Line; });
@@ -57,25 +62,17 @@ class Findings {
     }
 
   private:
-    bool german_;
+    Language language_;
     std::vector<Finding> list_;
 };
 
 void ReaderFindings(const ModelRows& model, Findings& out) {
     for (const ReaderMessage& m : model.Messages) {
-        out.Add(m.Line, Severity::Error, out.German() ? m.German : m.English,
+        out.Add(m.Line, Severity::Error, out.Lang() == Language::German ? m.German : m.English,
                 ReaderKindName(m.Kind));
     }
     for (const ClosingTagMismatch& m : model.Mismatches) {
-        out.Add(m.Line, Severity::Error,
-                out.Say("Das schlie\xDF"
-                        "ende Tag " +
-                            m.Closing +
-                            " passt nicht zum \xF6"
-                            "ffnenden Tag " +
-                            m.Opening,
-                        "The closing tag " + m.Closing + " does not match the opening tag " +
-                            m.Opening),
+        out.Add(m.Line, Severity::Error, out.Say(Msg::CheckClosingTag, {m.Closing, m.Opening}),
                 "closing-tag");
     }
 }
@@ -92,9 +89,10 @@ void FormatFindings(const ModelRows& model, const FormatHints& hints, Findings& 
             continue;
         }
         if (const std::optional<ValueMisfit> misfit = FindValueMisfit(hint, *value)) {
-            out.Add(row.Line, Severity::Error,
-                    row.Name + ": " + MisfitText(*misfit, hint, *value, out.German()),
-                    MisfitKindName(misfit->Kind));
+            out.Add(
+                row.Line, Severity::Error,
+                row.Name + ": " + MisfitText(*misfit, hint, *value, out.Lang() == Language::German),
+                MisfitKindName(misfit->Kind));
         }
     }
 }
@@ -111,9 +109,7 @@ void ElementFindings(const ModelRows& model, const FormatHints& hints, Findings&
             continue;
         }
         if (!hints.Documents(row.Name)) {
-            out.Add(row.Line, Severity::Warning,
-                    out.Say("Das Element " + row.Name + " ist nicht dokumentiert",
-                            "The element " + row.Name + " is not documented"),
+            out.Add(row.Line, Severity::Warning, out.Say(Msg::CheckUnknownElement, {row.Name}),
                     "unknown-element");
         }
         const int name = names.Number(row.Name);
@@ -125,56 +121,115 @@ void ElementFindings(const ModelRows& model, const FormatHints& hints, Findings&
         const auto [first, isNew] = seen.try_emplace(key, row.Line);
         if (!isNew) {
             const Text parent = row.Ancestors.back();
-            out.Add(row.Line, Severity::Warning,
-                    out.Say("Das Element " + row.Name + " steht mehrfach in " + parent +
-                                " (zuerst in Zeile " + DecimalText(first->second) + ")",
-                            "The element " + row.Name + " occurs again in " + parent +
-                                " (first in line " + DecimalText(first->second) + ")"),
-                    "duplicate-element");
+            out.Add(
+                row.Line, Severity::Warning,
+                out.Say(Msg::CheckDuplicateElement, {row.Name, parent, DecimalText(first->second)}),
+                "duplicate-element");
         }
     }
 }
 
-void MissingFindings(const ModelRows& model, Findings& out) {
-    std::uint32_t line = 1;
-    for (const ShownRow& shown : model.Shown) {
-        if (shown.File) {
-            line = model.File[*shown.File].Line;
-        } else if (shown.New) {
-            out.Add(line, Severity::Warning,
-                    out.Say("Das dokumentierte Element " + shown.Caption +
-                                " fehlt (der Editor f\xFCgt es rot ein)",
-                            "The documented element " + shown.Caption +
-                                " is missing (the editor adds it in red)"),
-                    "missing-element");
+// The documented element names in documentation order, lower-cased.
+std::vector<Text> DocumentedNames(const Catalogue& catalogue) {
+    std::vector<Text> names;
+    for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
+        const Text& entry = catalogue.DescriptionTable[i];
+        const std::size_t close = entry.find('>');
+        if (!entry.empty() && entry[0] == '<' && close != Text::npos) {
+            names.push_back(LowerAscii(entry.substr(1, close - 1)));
         }
     }
+    return names;
+}
+
+// A missing element is reported where it belongs: on the line of the element that it would
+// follow, the one just before the first element after it in the documentation that the file
+// has; with no such element, on the line of the nearest element before it in the
+// documentation that the file has (its last occurrence).
+void MissingFindings(const ModelRows& model, const Catalogue& catalogue, Findings& out) {
+    // Most files lack nothing: they pay nothing for finding the places.
+    if (std::none_of(model.Shown.begin(), model.Shown.end(),
+                     [](const ShownRow& shown) { return !shown.File && shown.New; })) {
+        return;
+    }
+    std::map<Text, std::size_t> firstRow;
+    std::map<Text, std::uint32_t> lastLine;
+    for (std::size_t r = 0; r < model.File.size(); ++r) {
+        const FileRow& row = model.File[r];
+        if (!row.Name.empty() && !row.Ancestors.empty()) {
+            firstRow.try_emplace(LowerAscii(row.Name), r);
+            lastLine[LowerAscii(row.Name)] = row.Line;
+        }
+    }
+    const std::vector<Text> documented = DocumentedNames(catalogue);
+    for (const ShownRow& shown : model.Shown) {
+        if (shown.File || !shown.New) {
+            continue;
+        }
+        const auto at = std::find(documented.begin(), documented.end(), LowerAscii(shown.Caption));
+        std::optional<std::uint32_t> line;
+        for (auto after = at == documented.end() ? at : at + 1; !line && after != documented.end();
+             ++after) {
+            if (const auto found = firstRow.find(*after); found != firstRow.end()) {
+                std::size_t r = found->second;
+                while (r > 0 && model.File[r - 1].Name.empty()) {
+                    --r;
+                }
+                line = model.File[r > 0 ? r - 1 : r].Line;
+            }
+        }
+        for (auto before = at; !line && before != documented.begin();) {
+            --before;
+            if (const auto found = lastLine.find(*before); found != lastLine.end()) {
+                line = found->second;
+            }
+        }
+        out.Add(line.value_or(1), Severity::Warning,
+                out.Say(Msg::CheckMissingElement, {shown.Caption}), "missing-element");
+    }
+}
+
+// True when the file has an element around all others (the declaration and comments aside).
+bool HasRootElement(const ModelRows& model) {
+    return std::any_of(model.File.begin(), model.File.end(), [](const FileRow& row) {
+        return !row.Name.empty() && row.Ancestors.empty();
+    });
 }
 
 }  // namespace
 
 std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catalogue& catalogue,
-                                     const FormatHints& hints, bool germanUi) {
-    Findings out(germanUi);
+                                     const FormatHints& hints, Language language) {
+    Findings out(language);
     std::uint32_t refusedAt = 0;
     try {
-        const ModelRows model = ReadModelRows(lines, catalogue, germanUi, &refusedAt);
+        const ModelRows model =
+            ReadModelRows(lines, catalogue, language == Language::German, &refusedAt);
         ReaderFindings(model, out);
-        if (!hints.Empty()) {
+        if (!HasRootElement(model)) {
+            out.Add(1, Severity::Error, out.Say(Msg::NoRootElement), "no-root");
+        } else if (!hints.Empty()) {
             FormatFindings(model, hints, out);
             ElementFindings(model, hints, out);
-            MissingFindings(model, out);
+            MissingFindings(model, catalogue, out);
         }
     } catch (const RangeError& e) {  // also TableFullError
         out.Add(std::max<std::uint32_t>(refusedAt, 1), Severity::Error,
-                out.Say(e.what(), "The editor does not open this file: " + Text(e.what())),
-                "not-opened");
+                out.Say(Msg::NotOpened, {ErrorText(e, language)}), "not-opened");
     } catch (const OverflowError& e) {
         out.Add(std::max<std::uint32_t>(refusedAt, 1), Severity::Error,
-                out.Say(e.what(), "The editor does not open this file: " + Text(e.what())),
-                "not-opened");
+                out.Say(Msg::NotOpened, {ErrorText(e, language)}), "not-opened");
     }
     return out.Sorted();
+}
+
+std::vector<Finding> CheckModelBytes(std::string_view bytes, const Catalogue& catalogue,
+                                     const FormatHints& hints, Language language) {
+    if (const std::optional<BytesRefusal> refused = RefusedBytes(bytes, language)) {
+        return {Finding{refused->Line, Severity::Error,
+                        Say(language, Msg::NotOpened, {refused->Reason}), "not-opened"}};
+    }
+    return CheckModelLines(SplitTextLines(bytes), catalogue, hints, language);
 }
 
 }  // namespace kt

@@ -3,9 +3,11 @@
 // against the reader and the documentation.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
+#include "platform/Messages.h"
 #include "tools/ValueFormat.h"
 
 namespace kt {
@@ -24,14 +26,21 @@ struct Finding {
 // - errors: the reader's messages ("tag", "nesting", "unclosed", other messages "reader"), a
 //   one-line element whose closing tag names another element ("closing-tag"), a value that
 //   does not fit its documented format ("format-parts", "format-number", "format-integer",
-//   "format-empty"), a file that the editor refuses to open ("not-opened", the last finding);
+//   "format-empty"), a file that the editor refuses to open ("not-opened", the last finding),
+//   a file without a root element ("no-root", line 1; then no element findings follow);
 // - warnings: an element that the documentation does not describe ("unknown-element"), an
 //   element that occurs again among the children of one element ("duplicate-element"; not in
 //   face blocks and not for the colour and texture elements, which repeat by design), a
-//   documented element that the file lacks ("missing-element", at the line of the row that
-//   it would follow in the editor's table).
+//   documented element that the file lacks ("missing-element", on the line of the element it
+//   would follow: the one before the first element after it in the documentation that the
+//   file has; else after the nearest element before it in the documentation; else line 1).
 // Without documentation (hints empty) only the reader's and the closing-tag findings are made.
 std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catalogue& catalogue,
-                                     const FormatHints& hints, bool germanUi);
+                                     const FormatHints& hints, Language language);
+
+// The same for a file's bytes: a file that the open command refuses for its bytes (UTF-16,
+// text after a byte 26) is one "not-opened" error with the open command's reason.
+std::vector<Finding> CheckModelBytes(std::string_view bytes, const Catalogue& catalogue,
+                                     const FormatHints& hints, Language language);
 
 }  // namespace kt

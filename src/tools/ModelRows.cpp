@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "paramfile/Reader.h"
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
 #include "table/LoadDocument.h"
 
@@ -36,6 +37,15 @@ std::vector<Text> PathNames(const Text& elementPath) {
         start = cut + 1;
     }
     return names;
+}
+
+// "\project\Rotor" as "project/Rotor", the way element paths are written elsewhere.
+Text SlashPath(const Text& elementPath) {
+    Text path;
+    for (const Text& name : PathNames(elementPath)) {
+        path += (path.empty() ? "" : "/") + name;
+    }
+    return path;
 }
 
 // Follows the reading line by line: which row each line begins, which element it lies in, and
@@ -90,18 +100,19 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
         m.Line = line_;
         m.German = message;
         m.English = message;
+        const auto say = [&m](Msg id, std::initializer_list<std::string_view> args) {
+            m.German = Say(Language::German, id, args);
+            m.English = Say(Language::English, id, args);
+        };
         if (state_ != nullptr && StartsWith(message, "TAG Error in Line ")) {
             m.Kind = ReaderMessageKind::Tag;
-            m.English = "Tag error, a \"<\" without \">\" or the reverse: " + state_->Rest;
+            say(Msg::CheckTag, {state_->Rest});
         } else if (state_ != nullptr && StartsWith(message, "Gruppenkennzeichen Aufl")) {
             m.Kind = ReaderMessageKind::Nesting;
-            m.English = "The closing tag " + Trim(state_->FirstTag) +
-                        " does not close the open element " + state_->ElementPath;
+            say(Msg::CheckNesting, {Trim(state_->FirstTag), SlashPath(state_->ElementPath)});
         } else if (state_ != nullptr && StartsWith(message, "Gruppenende fehlt")) {
             m.Kind = ReaderMessageKind::Unclosed;
-            m.English =
-                "Elements still open at the end of the file: " + DecimalText(state_->Depth) + " " +
-                state_->ElementPath;
+            say(Msg::CheckUnclosed, {SlashPath(state_->ElementPath)});
         }
         out_.Messages.push_back(std::move(m));
     }

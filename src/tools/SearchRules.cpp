@@ -1,15 +1,16 @@
 #include "tools/SearchRules.h"
 
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
 
 Text SearchPromptEntry(bool germanUi) {
-    return germanUi ? "neuer Suchbegriff" : "new search string";
+    return Say(LanguageOf(germanUi), Msg::SearchPrompt);
 }
 
 Text SearchStopEntry(bool germanUi) {
-    return germanUi ? "suchen aus" : "stop searching";
+    return Say(LanguageOf(germanUi), Msg::SearchStop);
 }
 
 bool SearchListContains(const std::vector<Text>& list, const Text& term) {

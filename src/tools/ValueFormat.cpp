@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <vector>
+#include "platform/Messages.h"
 
 #include "platform/Errors.h"
 #include "platform/Ttunit.h"
@@ -133,35 +134,26 @@ std::optional<ValueMisfit> FindValueMisfit(const Text& hint, const Text& value) 
 }
 
 Text MisfitText(const ValueMisfit& misfit, const Text& hint, const Text& value, bool germanUi) {
+    const Language language = LanguageOf(germanUi);
     const Text h = Braced(hint);
     const std::vector<std::string_view> parts = SplitParts(value);
     Text what;
     if (misfit.Part >= 1 && misfit.Part <= parts.size()) {
         const Text part = Shown(Text(parts[misfit.Part - 1]));
-        what = parts.size() == 1 ? (germanUi ? "Der Wert " : "The value ") + part
-                                 : (germanUi ? "Teil " : "Part ") + DecimalText(misfit.Part) +
-                                       " (" + part + (germanUi ? ") von " : ") of ") + Shown(value);
+        what = parts.size() == 1 ? Say(language, Msg::MisfitWholeValue, {part})
+                                 : Say(language, Msg::MisfitPartOf,
+                                       {DecimalText(misfit.Part), part, Shown(value)});
     }
     switch (misfit.Kind) {
         case MisfitKind::PartCount:
-            return germanUi ? "Der Wert " + Shown(value) + " hat " + DecimalText(misfit.Found) +
-                                  (misfit.Found == 1 ? " Teil" : " Teile") + ", das Format " + h +
-                                  " verlangt " + DecimalText(misfit.Expected)
-                            : "The value " + Shown(value) + " has " + DecimalText(misfit.Found) +
-                                  (misfit.Found == 1 ? " part" : " parts") + ", the format " + h +
-                                  " asks for " + DecimalText(misfit.Expected);
+            return Say(language, misfit.Found == 1 ? Msg::MisfitOnePart : Msg::MisfitParts,
+                       {Shown(value), DecimalText(misfit.Found), h, DecimalText(misfit.Expected)});
         case MisfitKind::NotDecimal:
-            return germanUi ? what + " ist keine Dezimalzahl (Format " + h +
-                                  ": Ziffern, ein \".\", \"-\" nur vorn)"
-                            : what + " is not a decimal number (format " + h +
-                                  ": digits, one \".\", \"-\" only first)";
+            return Say(language, Msg::MisfitNotDecimal, {what, h});
         case MisfitKind::NotInteger:
-            return germanUi
-                       ? what + " ist keine ganze Zahl (Format " + h + ": Ziffern, \"-\" nur vorn)"
-                       : what + " is not an integer (format " + h + ": digits, \"-\" only first)";
+            return Say(language, Msg::MisfitNotInteger, {what, h});
         case MisfitKind::Empty:
-            return germanUi ? "Der Wert ist leer, das Format " + h + " verlangt Zahlen"
-                            : "The value is empty, the format " + h + " asks for numbers";
+            return Say(language, Msg::MisfitEmpty, {h});
     }
     return {};
 }

@@ -26,7 +26,7 @@ endif()
 
 # A binary file (the program itself) has text after a byte 26, which the reader would drop at
 # the next save: refused.
-expect_run(1 "^message: Die Datei enth.lt in Zeile [0-9]+ nach einem Zeichen 26" ${EXE} --dump
+expect_run(1 "^message: Die Datei enth..?lt in Zeile [0-9]+ nach einem Zeichen 26" ${EXE} --dump
     "${EXE}")
 
 # No root, and nesting 40 deep: written back byte for byte.
@@ -49,7 +49,7 @@ endforeach()
 lines_crlf(broken "<?xml version=\"1.0\"?>" "<project>" "<Mass edit=\"yes\">0.82</Mass>" "a > b"
     "</Nothing>" "<Length edit=\"yes\">0.64</Length>" "x > y <")
 file(WRITE "${WORK}/broken.xml" "${broken}")
-expect_run(0 "^message: TAG Error in Line 4 a > b\nmessage: Gruppenkennzeichen Aufl.sung fehlerhaft \\\\\\\\project </Nothing>\nmessage: TAG Error in Line 7 x > y <\nmessage: Gruppenende fehlt irgendwo! Rest Ebene:1 \\\\\\\\project\n"
+expect_run(0 "^message: TAG Error in Line 4 a > b\nmessage: Gruppenkennzeichen Aufl..?sung fehlerhaft \\\\\\\\project </Nothing>\nmessage: TAG Error in Line 7 x > y <\nmessage: Gruppenende fehlt irgendwo! Rest Ebene:1 \\\\\\\\project\n"
     ${EXE} --dump "${WORK}/broken.xml")
 
 # Files the open refuses: exit 1, a message, the file untouched.
@@ -81,9 +81,9 @@ file(MAKE_DIRECTORY "${WORK}/folder.xml")
 expect_run(1 "\\(ein Ordner\\): " ${EXE} --dump "${WORK}/folder.xml")
 execute_process(COMMAND mkfifo "${WORK}/pipe.xml" RESULT_VARIABLE rc)
 if(rc EQUAL 0)
-    expect_run(1 "\\(keine gew.hnliche Datei\\): " ${EXE} --dump "${WORK}/pipe.xml")
+    expect_run(1 "\\(keine gew..?hnliche Datei\\): " ${EXE} --dump "${WORK}/pipe.xml")
     file(CREATE_LINK /dev/full "${WORK}/full.xml" SYMBOLIC)
-    expect_run(1 "\\(keine gew.hnliche Datei\\): " ${EXE} --normalise "${WORK}/full.xml")
+    expect_run(1 "\\(keine gew..?hnliche Datei\\): " ${EXE} --normalise "${WORK}/full.xml")
     execute_process(COMMAND test -c /dev/full RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "/dev/full is no longer a device")
@@ -98,7 +98,7 @@ file(WRITE "${WORK}/big.xml" "<?xml version=\"1.0\"?>\n<project>\n${filler}</pro
 file(READ "${WORK}/big.xml" before HEX)
 # A file size limit, as a disk that runs out of room half-way (SIGXFSZ ignored: the write fails).
 # The shell lines are parted by line breaks: a ";" would split the argument list.
-expect_run(1 "\nmessage: Datei konnte nicht gespeichert werden: [^\n]*Auf dem Datentr.ger ist kein Platz mehr"
+expect_run(1 "\nmessage: Datei konnte nicht gespeichert werden: [^\n]*Auf dem Datentr..?ger ist kein Platz mehr"
     sh -c "trap '' XFSZ\nulimit -f 2\nexec \"$0\" --normalise \"$1\"" ${EXE} "${WORK}/big.xml")
 expect_unchanged("${WORK}/big.xml" "${before}")
 file(GLOB leftovers "${WORK}/big.xml.*" "${WORK}/.big.xml*")
@@ -132,7 +132,7 @@ foreach(i RANGE 1 800)
     string(APPEND tex "\\item \\word{<Doc${i}>} \\format{f} Eintrag ${i}\n")
 endforeach()
 file(WRITE "${WORK}/prog/developer.tex" "${tex}\\end{description}\n")
-expect_run(0 "^message: Help .berlauf\n$" ${copy} --catalogue)
+expect_run(0 "^message: Help ..?berlauf\n$" ${copy} --catalogue)
 string(REGEX MATCHALL "\nentry\t" entries "${last_out}")
 list(LENGTH entries count)
 if(NOT count EQUAL 701)

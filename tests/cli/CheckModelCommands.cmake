@@ -87,9 +87,9 @@ expect(0 "kinds/missing.xml:22: warning: Das dokumentierte Element TipLoss fehlt
     "^$" --check kinds/missing.xml)
 expect(3 "kinds/tag.xml:10: ${E}: Tag error, a \"<\" without \">\" or the reverse: stray > text [tag]\n"
     "^$" --check kinds/tag.xml en)
-expect(3 "kinds/nesting.xml:23: ${E}: The closing tag </TailRotr> does not close the open element \\project\\TailRotor [nesting]\nkinds/nesting.xml:32: ${E}: The closing tag </project> does not close the open element \\project\\TailRotor [nesting]\nkinds/nesting.xml:32: ${E}: Elements still open at the end of the file: 2 \\project\\TailRotor [unclosed]\n"
+expect(3 "kinds/nesting.xml:23: ${E}: The closing tag </TailRotr> does not close the open element project/TailRotor [nesting]\nkinds/nesting.xml:32: ${E}: The closing tag </project> does not close the open element project/TailRotor [nesting]\nkinds/nesting.xml:32: ${E}: Elements still open at the end of the file: project/TailRotor [unclosed]\n"
     "^$" --check kinds/nesting.xml en)
-expect(3 "kinds/unclosed.xml:31: ${E}: Elements still open at the end of the file: 1 \\project [unclosed]\n"
+expect(3 "kinds/unclosed.xml:31: ${E}: Elements still open at the end of the file: project [unclosed]\n"
     "^$" --check kinds/unclosed.xml en)
 
 # --- --check: folders, unreadable files, nothing written -----------------------------------
@@ -234,11 +234,11 @@ expect(1 "" "lines end in LF alone" --set lf.xml Mass=0.9 en)
 expect_bytes("${WORK}/lf.xml" "${lf}" "the LF file")
 expect(0 "0.82\n" "^$" --get lf.xml Mass)
 
-# --- unknown options -------------------------------------------------------------------------
+# --- unknown options: one line that says what is wrong ----------------------------------------
 foreach(args "--chek;model.xml" "--check;--force;model.xml" "--set;model.xml;Mass")
     execute_process(COMMAND ${EXE} ${args} WORKING_DIRECTORY "${WORK}"
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
-    if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^kovan-tavi: [^\n]+\nUsage:\n")
-        message(FATAL_ERROR "${args}: expected exit 2 and the usage on stderr, got ${rc}:\n${err}")
+    if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^kovan-tavi: [^\n]+ \\(siehe --help\\)\n$")
+        message(FATAL_ERROR "${args}: expected exit 2 and one line on stderr, got ${rc}:\n${err}")
     endif()
 endforeach()

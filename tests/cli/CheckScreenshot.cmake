@@ -34,14 +34,14 @@ expect_run(1 "message: [^\n]*\\(ein Ordner\\): [^\n]*folder.xml"
     ${EXE} --screenshot "${WORK}/out.png" "${WORK}/folder.xml")
 execute_process(COMMAND mkfifo "${WORK}/pipe.xml" RESULT_VARIABLE rc)
 if(rc EQUAL 0)
-    expect_run(1 "message: [^\n]*\\(keine gew.hnliche Datei\\): [^\n]*pipe.xml"
+    expect_run(1 "message: [^\n]*\\(keine gew..?hnliche Datei\\): [^\n]*pipe.xml"
         ${EXE} --screenshot "${WORK}/out.png" "${WORK}/pipe.xml")
 endif()
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT uid STREQUAL "0")
     file(COPY "${model}" DESTINATION "${WORK}/locked")
     file(CHMOD "${WORK}/locked/Falke.xml" PERMISSIONS OWNER_WRITE)
-    expect_run(1 "message: [^\n]*ge.ffnet werden: [^\n]*locked/Falke.xml"
+    expect_run(1 "message: [^\n]*ge..?ffnet werden: [^\n]*locked/Falke.xml"
         ${EXE} --screenshot "${WORK}/out.png" "${WORK}/locked/Falke.xml")
 else()
     message(STATUS "root reads every file: the unreadable file is not tried")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -320,5 +321,35 @@ TEST(SampleDocumentation, PlainHelpFile) {
     EXPECT_GT(l.catalogue.DescriptionCount, 10);
     for (const Text& e : l.Entries()) {
         EXPECT_TRUE(StartsWith(e, "<") || StartsWith(e, "!Gruppe!")) << e;
+    }
+}
+
+// The smoke group's header is named as the documentation in use names its group, so that the
+// group filter finds it and the smoke elements added for the sample land in their group (value
+// "1") in either language, not at the end with the group's name as their value.
+TEST(SampleDocumentation, TheSmokeHeaderIsTheGroupOfTheDocumentationInUse) {
+    for (const bool german : {true, false}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        RecordingSink sink;
+        std::vector<Text> filterBox;
+        const Catalogue catalogue = SampleCatalogue(german, filterBox, sink);
+        const std::unique_ptr<LoadedDocument> doc =
+            LoadParameterFile(KT_SAMPLE_DIR "/Falke/Falke.xml", catalogue, german, sink);
+        const Text group = german ? "Rauch" : "Smoke";
+        EXPECT_NE(std::find(filterBox.begin(), filterBox.end(), group), filterBox.end());
+        std::vector<Text> headers;
+        std::vector<Text> smokeValues;
+        for (std::size_t i = 0; i < doc->Table.Count(); ++i) {
+            const Row& row = doc->Table.At(i);
+            if (StartsWith(row.Caption, "- ")) {
+                headers.push_back(row.Caption);
+            }
+            if (StartsWith(row.Caption, "Smoke")) {
+                smokeValues.push_back(row.Value());
+            }
+        }
+        EXPECT_EQ(std::count(headers.begin(), headers.end(), "- " + group + " -"), 1);
+        EXPECT_EQ(std::count(headers.begin(), headers.end(), Text("- Rauch -")), german ? 1 : 0);
+        EXPECT_EQ(smokeValues, (std::vector<Text>{"1", "1"}));
     }
 }

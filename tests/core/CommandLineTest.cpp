@@ -20,7 +20,12 @@ struct Expected {
 
 std::string FlagsOf(const CommandLine& c) {
     return std::string(c.Strict ? "s" : "") + (c.Expert ? "e" : "") + (c.Force ? "f" : "") +
-           (c.Order ? "o" : "") + (c.Json ? "j" : "");
+           (c.Order ? "o" : "") + (c.Format == OutputFormat::Json ? "j" : "");
+}
+
+// The files that exist for the parser's sake.
+bool ExistingFiles(const std::string& name) {
+    return name == "-x.xml" || name == "Falke.xml" || name == "check.xml";
 }
 
 }  // namespace
@@ -97,13 +102,28 @@ TEST(ParseCommandLine, CommandsOperandsLanguageAndOptions) {
         {{"--diff", "a.xml", "b.xml", "--format"}, {Command::Usage, {}, std::nullopt, ""}},
         {{"--diff", "--strict", "a.xml", "b.xml"}, {Command::Usage, {}, std::nullopt, ""}},
         {{"a", "b", "c"}, {Command::Usage, {}, std::nullopt, ""}},
+        // A mistyped option or a command without its dashes opens no window, unless it names
+        // an existing file.
+        {{"-V"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"-v", "en"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"Falke.xml", "-e"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"check", "Falke.xml"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"check.xml"}, {Command::Window, {"check.xml"}, de, ""}},
+        {{"-", "en"}, {Command::Window, {"-", "en"}, en, ""}},
+        // The newer commands.
+        {{"--version"}, {Command::Version, {}, de, ""}},
+        {{"--version", "x"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--paths", "f.xml", "en"}, {Command::Paths, {"f.xml"}, en, ""}},
+        {{"--describe", "Mass"}, {Command::Describe, {"Mass"}, de, ""}},
+        {{"--describe"}, {Command::Usage, {}, std::nullopt, ""}},
+        {{"--check", "-", "en"}, {Command::Check, {"-"}, en, ""}},
     };
     for (const Case& c : cases) {
         std::string args;
         for (const std::string& a : c.Args) {
             args += " " + a;
         }
-        const CommandLine got = ParseCommandLine(c.Args);
+        const CommandLine got = ParseCommandLine(c.Args, ExistingFiles);
         EXPECT_EQ(got.Kind, c.Want.Kind) << args;
         if (got.Kind == Command::Usage) {
             EXPECT_FALSE(got.Problem.empty()) << args;
@@ -113,6 +133,41 @@ TEST(ParseCommandLine, CommandsOperandsLanguageAndOptions) {
         EXPECT_EQ(got.GermanUi, c.Want.GermanUi) << args;
         EXPECT_EQ(FlagsOf(got), c.Want.Flags) << args;
     }
-    EXPECT_EQ(ParseCommandLine({"--chek", "model.xml"}).Problem, "unknown option --chek");
+    EXPECT_EQ(ParseCommandLine({"--chek", "model.xml"}).Problem, "unbekannte Option --chek");
+    EXPECT_EQ(ParseCommandLine({"--chek", "model.xml", "en"}).Problem, "unknown option --chek");
     EXPECT_EQ(ParseCommandLine({"--screenshot", "p.png"}).Png, "p.png");
+}
+
+TEST(ParseCommandLine, FormatsKindsToIgnoreAndTheNameOfStandardInput) {
+    const CommandLine check = ParseCommandLine({"--check", "--format", "github",
+                                                "--ignore=missing-element,unknown-element",
+                                                "--stdin-name", "Falke.xml", "-"});
+    ASSERT_EQ(check.Kind, Command::Check) << check.Problem;
+    EXPECT_EQ(check.Format, OutputFormat::Github);
+    EXPECT_EQ(check.Ignore, (std::vector<std::string>{"missing-element", "unknown-element"}));
+    EXPECT_EQ(check.StdinName, "Falke.xml");
+    EXPECT_EQ(check.Operands, std::vector<std::string>{"-"});
+    EXPECT_EQ(ParseCommandLine({"--get", "--format=json", "f.xml", "Mass"}).Format,
+              OutputFormat::Json);
+    EXPECT_EQ(ParseCommandLine({"--dump", "f.xml", "--format", "json"}).Format, OutputFormat::Json);
+
+    struct Refused {
+        std::vector<std::string> Args;
+        std::string Problem;
+    };
+    const Refused refused[] = {
+        {{"--get", "--format", "github", "f.xml", "Mass", "en"},
+         "unknown format \"github\" (possible: text, json)"},
+        {{"--check", "--ignore", "missing", "f.xml", "en"},
+         "unknown kind \"missing\" for --ignore"},
+        {{"--check", "f.xml", "--format"}, "--format"},
+        {{"--set", "--format", "json", "f.xml", "Mass=1", "en"}, "unknown option --format"},
+        {{"-V", "en"}, "unknown option -V"},
+        {{"check", "f.xml", "en"}, "check is neither a file nor a command"},
+    };
+    for (const Refused& r : refused) {
+        const CommandLine c = ParseCommandLine(r.Args, [](const std::string&) { return false; });
+        EXPECT_EQ(c.Kind, Command::Usage) << r.Problem;
+        EXPECT_NE(c.Problem.find(r.Problem), std::string::npos) << c.Problem;
+    }
 }

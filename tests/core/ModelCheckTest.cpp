@@ -34,7 +34,7 @@ using Seen = std::tuple<std::uint32_t, std::string, bool>;
 std::vector<Seen> Check(const std::vector<Text>& lines, bool german = true) {
     const Catalogue c = Documentation(german);
     std::vector<Seen> seen;
-    for (const Finding& f : CheckModelLines(lines, c, FormatHints(c), german)) {
+    for (const Finding& f : CheckModelLines(lines, c, FormatHints(c), LanguageOf(german))) {
         seen.emplace_back(f.Line, f.Kind, f.Level == Severity::Error);
     }
     return seen;
@@ -55,7 +55,7 @@ std::vector<Text> With(std::size_t n, std::vector<Text> replacement) {
 
 Text MessageAt(const std::vector<Text>& lines, std::uint32_t line, bool german) {
     const Catalogue c = Documentation(german);
-    for (const Finding& f : CheckModelLines(lines, c, FormatHints(c), german)) {
+    for (const Finding& f : CheckModelLines(lines, c, FormatHints(c), LanguageOf(german))) {
         if (f.Line == line) {
             return f.Message;
         }
@@ -103,7 +103,7 @@ TEST(ModelCheck, EachKindOfFindingAtItsLine) {
         {"the same element twice among one element's children",
          With(18, {"  <Radius edit=\"yes\">0.36</Radius>", "  <Radius edit=\"yes\">0.37</Radius>"}),
          {{19, "duplicate-element", warning}}},
-        {"missing element, at the row it would follow",
+        {"missing element, on the line of the element it would follow",
          With(24, {}),
          {{22, "missing-element", warning}}},
         {"tag error",
@@ -129,16 +129,21 @@ TEST(ModelCheck, RepeatsByDesignAndFaceBlocksAreNoDuplicates) {
 
 TEST(ModelCheck, TextsInTheInterfaceLanguage) {
     const std::vector<Text> nesting = With(23, {"</TailRotr>"});
+    // Element paths are written as everywhere else in the batch ("project/TailRotor").
     EXPECT_EQ(MessageAt(nesting, 23, true),
-              "Gruppenkennzeichen Aufl\xF6sung fehlerhaft \\project\\TailRotor </TailRotr>");
+              "Das schlie\xDF"
+              "ende Tag </TailRotr> schlie\xDFt nicht das offene Element project/TailRotor");
     EXPECT_EQ(MessageAt(nesting, 23, false),
-              "The closing tag </TailRotr> does not close the open element \\project\\TailRotor");
+              "The closing tag </TailRotr> does not close the open element project/TailRotor");
     const std::vector<Text> tag = With(9, {"<Mass edit=\"yes\">0.82</Mass>", "stray > text"});
-    EXPECT_EQ(MessageAt(tag, 10, true), "TAG Error in Line 10 stray > text");
+    EXPECT_EQ(MessageAt(tag, 10, true),
+              "Tag-Fehler, ein \"<\" ohne \">\" oder umgekehrt: stray > text");
     EXPECT_EQ(MessageAt(tag, 10, false),
               "Tag error, a \"<\" without \">\" or the reverse: stray > text");
     EXPECT_EQ(MessageAt(With(32, {}), 31, false),
-              "Elements still open at the end of the file: 1 \\project");
+              "Elements still open at the end of the file: project");
+    EXPECT_EQ(MessageAt(With(23, {"</TailRotr>"}), 32, false),
+              "The closing tag </project> does not close the open element project/TailRotor");
     EXPECT_EQ(MessageAt(With(9, {"<Mass edit=\"yes\">0.82</Mas>"}), 9, false),
               "The closing tag </Mas> does not match the opening tag <Mass>");
     EXPECT_EQ(MessageAt(With(11, {"<Blades edit=\"yes\">x</Blades>"}), 11, true),
@@ -153,7 +158,7 @@ TEST(ModelCheck, WithoutDocumentationOnlyTheStructureIsChecked) {
     const Catalogue none;
     const std::vector<Text> lines = With(10, {"<Offset>x</Offset>", "</Wrong>"});
     std::vector<Seen> seen;
-    for (const Finding& f : CheckModelLines(lines, none, FormatHints(none), false)) {
+    for (const Finding& f : CheckModelLines(lines, none, FormatHints(none), Language::English)) {
         seen.emplace_back(f.Line, f.Kind, f.Level == Severity::Error);
     }
     EXPECT_EQ(seen, (std::vector<Seen>{{11, "nesting", true}}));
@@ -165,7 +170,8 @@ TEST(ModelCheck, AFileTheEditorRefusesIsOneErrorWhereItStops) {
         lines.push_back("<Row" + std::to_string(i) + ">1</Row" + std::to_string(i) + ">");
     }
     const Catalogue none;
-    const std::vector<Finding> found = CheckModelLines(lines, none, FormatHints(none), false);
+    const std::vector<Finding> found =
+        CheckModelLines(lines, none, FormatHints(none), Language::English);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].Line, 702u);  // the 702nd row
     EXPECT_STREQ(found[0].Kind, "not-opened");

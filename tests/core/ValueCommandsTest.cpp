@@ -56,7 +56,7 @@ class Scratch {
         out.str("");
         err.str("");
         const BatchEnvironment env{program_, files_, [] { return Text("12:00:00"); }};
-        return GetCommand(Path(), names, german, env, out, err);
+        return GetCommand(Path(), names, german, OutputFormat::Text, env, out, err);
     }
 
     std::string original;
@@ -132,10 +132,10 @@ TEST(FindElement, ByNamePathRowAndWhyNot) {
     }
 }
 
-TEST(GetCommand, PrintsValuesAsDumpShowsThemOrNothing) {
+TEST(GetCommand, PrintsValuesInUtf8OrNothing) {
     Scratch s;
     EXPECT_EQ(s.Get({"Mass", "MainRotor/Radius", "Notes", "Author"}), 0);
-    EXPECT_EQ(s.out.str(), "0.82\n0.36\nErste Zeile\\r\\nzweite Zeile\nJ\xFCrgen Beispiel\n");
+    EXPECT_EQ(s.out.str(), "0.82\n0.36\nErste Zeile\\r\\nzweite Zeile\nJ\xC3\xBCrgen Beispiel\n");
     EXPECT_EQ(s.Get({"Mass", "Position", "Wingspan"}), 3);
     EXPECT_EQ(s.out.str(), "");
     EXPECT_NE(s.err.str().find("kovan-tavi: Position: \"Position\" matches 2 elements"),
@@ -181,7 +181,8 @@ TEST(SetCommand, AllOrNothingWithAReasonForEachRefusal) {
         {{"ModelName=a</b"}, {}, "\"<\" or \">\""},
         {{"MainRotor=1"}, {true, true}, "has no value between its tags"},
         {{"Hitch=1"}, {true, true}, "has no value between its tags"},
-        {{"#0=1"}, {true, true}, "has no value between its tags"},
+        {{"#0=1"}, {true, true}, "#0: The row is no element of the file (?xml)"},
+        {{"Mass=0.9", "/project/Mass=1.0"}, {}, "Two values for one element (also named as Mass)"},
         // Read back, the line would be cut off behind 5000 characters, the closing tag with it.
         {{"Mass=0.9", "ModelName=" + std::string(6000, 'x')},
          {true, true},

@@ -561,11 +561,12 @@ TEST(NormaliseCommand, FacesStayAListWhenTheirElementsWouldPassTheRowLimit) {
             EXPECT_FALSE(Contains(run.err.str(), "nicht konvertiert"));
         } else {
             EXPECT_EQ(written, original);
-            EXPECT_EQ(run.err.str(),
-                      "message: faces werden nicht konvertiert: mit den Face-Elementen h\xE4tte "
-                      "die Datei mehr als 701 Zeilen und lie\xDF"
-                      "e sich nicht mehr \xF6"
-                      "ffnen. Die faces-Liste wird unver\xE4ndert gespeichert.\n");
+            EXPECT_EQ(
+                run.err.str(),
+                "message: faces werden nicht konvertiert: mit den Face-Elementen h\xC3\xA4tte "
+                "die Datei mehr als 701 Zeilen und lie\xC3\x9F"
+                "e sich nicht mehr \xC3\xB6"
+                "ffnen. Die faces-Liste wird unver\xC3\xA4ndert gespeichert.\n");
         }
         EXPECT_EQ(run.out.str(), run.DumpOfFile());
     }
@@ -618,7 +619,7 @@ TEST(DocumentSave, AFileChangedByAnotherProgramIsNotOverwrittenUnasked) {
     EXPECT_EQ(sink.Questions,
               std::vector<Text>{"\"Falke.xml\" wurde von einem anderen Programm ge\xE4ndert, seit "
                                 "es ge\xF6"
-                                "ffnet oder gespeichert wurde. Trotzdem \xFC"
+                                "ffnet oder gespeichert wurde. Mit dieser Fassung \xFC"
                                 "berschreiben?"});
     EXPECT_EQ(ReadBytes(target), theirs);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "backup"));

@@ -765,7 +765,7 @@ TEST_F(BadInput, ALanguageSwitchWhoseSettingCannotBeStoredLeavesOneLanguage) {
     Dialogs.Answers.push_back(true);  // "language english?" Yes
     QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
     EXPECT_EQ(Dialogs.Messages,
-              std::vector<Text>{"Cannot write to " + IniPathHere()});  // the new language
+              std::vector<Text>{IniPathHere() + " cannot be written"});  // the new language
     const bool german = Form->GermanUi();
     EXPECT_EQ(Find<QComboBox>("FilterBox")->itemText(0).toStdString(),
               german ? "keinen Filter aktiv" : "no filter active");

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -120,4 +121,41 @@ TEST_F(MessageListFixture, TheListDialogCallsBackForTheMessageDoubleClicked) {
     EXPECT_EQ(rows, 3u);
     EXPECT_EQ(chosen,
               (std::vector<std::size_t>{12, 3}));  // a message without a line selects nothing
+}
+
+// A question has its buttons in the interface language: "Ja" and "Nein" under a German
+// question, not the platform's "Yes" and "No".
+TEST_F(MessageListFixture, QuestionsHaveTheirButtonsInTheInterfaceLanguage) {
+    struct Case {
+        Language Lang;
+        QStringList Buttons;
+        int Click;
+        bool Answer;
+    };
+    const Case cases[] = {{Language::German, {"Ja", "Nein"}, 0, true},
+                          {Language::German, {"Ja", "Nein"}, 1, false},
+                          {Language::English, {"Yes", "No"}, 0, true}};
+    for (const Case& c : cases) {
+        QtDialogService dialogs;
+        dialogs.SetLanguage(c.Lang);
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            const QList<QAbstractButton*> buttons = box->buttons();
+            for (QAbstractButton* b : buttons) {
+                seen.push_back(b->text());
+            }
+            for (QAbstractButton* b : buttons) {
+                if (b->text() == c.Buttons[c.Click]) {
+                    b->click();
+                }
+            }
+        });
+        EXPECT_EQ(dialogs.AskQuestion("Trotzdem?"), c.Answer);
+        seen.sort();
+        QStringList want = c.Buttons;
+        want.sort();
+        EXPECT_EQ(seen, want);
+    }
 }

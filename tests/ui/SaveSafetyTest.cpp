@@ -88,7 +88,7 @@ const Text kOffered =
 const Text kDiskQuestion =
     "\"Falke.xml\" wurde von einem anderen Programm ge\xE4ndert, seit es ge\xF6"
     "ffnet oder gespeichert wurde. Mit dieser Fassung \xFC"
-    "berschreiben, neu laden oder abbrechen?";
+    "berschreiben?";
 
 }  // namespace
 

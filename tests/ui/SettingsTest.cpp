@@ -333,7 +333,7 @@ TEST_F(SettingsFixture, LanguageSwitchWithSettingsThatCannotBeWrittenStillSwitch
     Dialogs.Answers = {true};
     QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
     // Told in the language the window now speaks, as every part of it.
-    EXPECT_EQ(Dialogs.Messages, std::vector<Text>{"Cannot write to " + IniPath()});
+    EXPECT_EQ(Dialogs.Messages, std::vector<Text>{IniPath() + " cannot be written"});
     EXPECT_FALSE(form.GermanUi());
     EXPECT_EQ(Find<QComboBox>("FilterBox")->itemText(0), "no filter active");
     EXPECT_EQ(Find<QComboBox>("Suchen")->currentText(), "new search string");

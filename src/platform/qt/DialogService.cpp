@@ -1,5 +1,7 @@
 #include "platform/qt/DialogService.h"
 
+#include "platform/Messages.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -31,9 +33,16 @@ void QtDialogService::ShowUnicodeMessage(const QString& message) {
 }
 
 bool QtDialogService::AskQuestion(const Text& question) {
+    // The platform's "Yes" and "No" would stay English under a German question.
     QMessageBox box(QMessageBox::Information, QApplication::applicationName(), ToQString(question),
-                    QMessageBox::Yes | QMessageBox::No, parent_);
-    return box.exec() == QMessageBox::Yes;
+                    QMessageBox::NoButton, parent_);
+    QPushButton* yes =
+        box.addButton(ToQString(Say(language_, Msg::ButtonYes)), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(ToQString(Say(language_, Msg::ButtonNo)), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 namespace {
@@ -42,6 +51,10 @@ struct Button {
     QString Text;
     QMessageBox::ButtonRole Role;
 };
+
+QString ButtonText(bool germanUi, Msg id) {
+    return ToQString(Say(LanguageOf(germanUi), id));
+}
 
 // Asks question in a warning box with the three buttons; the index of the one clicked (of
 // escape when the box is closed otherwise).
@@ -67,15 +80,12 @@ int AskWithButtons(QWidget* parent, const Text& question, const std::array<Butto
 }  // namespace
 
 SaveChoice QtDialogService::AskSaveChanges(const Text& question, bool germanUi) {
-    const int choice =
-        AskWithButtons(parent_, question,
-                       {Button{germanUi ? QStringLiteral("Speichern") : QStringLiteral("Save"),
-                               QMessageBox::AcceptRole},
-                        Button{germanUi ? QStringLiteral("Verwerfen") : QStringLiteral("Discard"),
-                               QMessageBox::DestructiveRole},
-                        Button{germanUi ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"),
-                               QMessageBox::RejectRole}},
-                       0, 2);
+    const int choice = AskWithButtons(
+        parent_, question,
+        {Button{ButtonText(germanUi, Msg::ButtonSave), QMessageBox::AcceptRole},
+         Button{ButtonText(germanUi, Msg::ButtonDiscard), QMessageBox::DestructiveRole},
+         Button{ButtonText(germanUi, Msg::ButtonCancel), QMessageBox::RejectRole}},
+        0, 2);
     return choice == 0 ? SaveChoice::Save : choice == 1 ? SaveChoice::Discard : SaveChoice::Cancel;
 }
 
@@ -83,12 +93,9 @@ DiskChoice QtDialogService::AskDiskChange(const Text& question, bool germanUi) {
     // Nothing is lost by a stray Enter: the safe answer is the default.
     const int choice = AskWithButtons(
         parent_, question,
-        {Button{germanUi ? QStringLiteral("\u00DCberschreiben") : QStringLiteral("Overwrite"),
-                QMessageBox::DestructiveRole},
-         Button{germanUi ? QStringLiteral("Neu laden") : QStringLiteral("Reload"),
-                QMessageBox::ResetRole},
-         Button{germanUi ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"),
-                QMessageBox::RejectRole}},
+        {Button{ButtonText(germanUi, Msg::ButtonOverwrite), QMessageBox::DestructiveRole},
+         Button{ButtonText(germanUi, Msg::ButtonReload), QMessageBox::ResetRole},
+         Button{ButtonText(germanUi, Msg::ButtonCancel), QMessageBox::RejectRole}},
         2, 2);
     return choice == 0   ? DiskChoice::Overwrite
            : choice == 1 ? DiskChoice::Reload
@@ -165,8 +172,9 @@ void QtDialogService::ShowMessageList(const Text& heading,
     list->setObjectName("MessageListView");
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
-    list->setHeaderLabels(germanUi ? QStringList{"Zeile", "Meldung"}
-                                   : QStringList{"Line", "Message"});
+    const Language language = LanguageOf(germanUi);
+    list->setHeaderLabels(
+        {ToQString(Say(language, Msg::ListLine)), ToQString(Say(language, Msg::ListMessage))});
     list->header()->setStretchLastSection(true);
     for (const ListedMessage& m : messages) {
         // A message may hold any byte of a broken file: shown on one line, whole in its tip.
@@ -185,12 +193,7 @@ void QtDialogService::ShowMessageList(const Text& heading,
     }
     list->resizeColumnToContents(0);
     layout->addWidget(list, 1);
-    auto* hint =
-        new QLabel(germanUi ? QStringLiteral("Doppelklick auf eine Meldung w\u00E4hlt ihre Zeile "
-                                             "in der Tabelle.")
-                            : QStringLiteral("Double-click a message to select its row in the "
-                                             "table."),
-                   &box);
+    auto* hint = new QLabel(ToQString(Say(language, Msg::ListHint)), &box);
     layout->addWidget(hint);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     layout->addWidget(buttons);

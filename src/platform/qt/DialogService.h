@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/MessageSink.h"
+#include "platform/Messages.h"
 
 class QWidget;
 
@@ -22,6 +23,8 @@ enum class DiskChoice { Overwrite, Reload, Cancel };
 
 class DialogService : public MessageSink {
   public:
+    // The language of the dialogs' own texts (the buttons of a question).
+    void SetLanguage(Language language) { language_ = language; }
     // Asks whether to save changes before they would be lost, with the buttons Save, Discard
     // and Cancel in the interface language (German when germanUi). Closing the box cancels.
     virtual SaveChoice AskSaveChanges(const Text& question, bool germanUi) = 0;
@@ -46,6 +49,9 @@ class DialogService : public MessageSink {
     using LineChosen = std::function<void(std::size_t line)>;
     virtual void ShowMessageList(const Text& heading, const std::vector<ListedMessage>& messages,
                                  bool germanUi, const LineChosen& chosen);
+
+  protected:
+    Language language_ = Language::German;
 };
 
 // The real dialogs: QMessageBox and QFileDialog, texts converted from Windows-1252.

@@ -6,11 +6,13 @@
 #include <functional>
 
 #include "platform/MessageSink.h"
+#include "platform/Messages.h"
 
 namespace kt {
 
-// Runs handler; on any exception clears busy and shows the error's text through sink.
-// Returns false when the handler was abandoned by an error.
-bool RunGuarded(MessageSink& sink, bool& busy, const std::function<void()>& handler);
+// Runs handler; on any exception clears busy and shows the error's text in language through
+// sink. Returns false when the handler was abandoned by an error.
+bool RunGuarded(MessageSink& sink, bool& busy, const std::function<void()>& handler,
+                Language language = Language::German);
 
 }  // namespace kt
