@@ -59,6 +59,9 @@ class InOutError : public std::runtime_error, public SaidError {
     explicit InOutError(const std::string& what) : std::runtime_error(what) {}
     explicit InOutError(Said said)
         : std::runtime_error(said.In(Language::German)), SaidError(std::move(said)) {}
+    // what() in language.
+    InOutError(Said said, Language language)
+        : std::runtime_error(said.In(language)), SaidError(std::move(said)) {}
 };
 
 // What went wrong with a file, so that a message can say it in the interface language.

@@ -239,7 +239,7 @@ void IniFile::WriteStrings(const Text& section,
             return;  // told once already in this piece of work
         }
         failureTold_ = true;
-        throw InOutError(Said{Msg::IniCannotWrite, {path_}});
+        throw InOutError(Said{Msg::IniCannotWrite, {path_}}, LanguageOf(germanUi_));
     };
     std::error_code ec;
     std::vector<Text> lines;

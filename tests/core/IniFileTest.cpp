@@ -160,7 +160,7 @@ TEST_F(IniFileTest, AWriteFailureIsToldOnceInTheInterfaceLanguage) {
                 ini.WriteInteger("Appl", "left", i);
             } catch (const InOutError& e) {
                 ++told;
-                EXPECT_EQ(std::string(e.what()), "Cannot write to " + path_);
+                EXPECT_EQ(std::string(e.what()), path_ + " cannot be written");
             }
         }
         EXPECT_EQ(told, 1);

@@ -256,7 +256,7 @@ TEST(SetCommand, FilesThatAWriteWouldChangeElsewhereAreLeftAlone) {
          "no line end"},
         {"a byte 26 at the end", [](const std::string& t) { return t + "\x1a"; }, "byte 26"},
         {"a lone CR", [](const std::string& t) { return Replaced(t, "Erste", "Er\rste"); },
-         "a CR that ends no line"},
+         "a CR in line 14 that separates text"},
         {"a filter element",
          [](const std::string& t) { return Replaced(t, "<Mass", "<filter>1</filter>\r\n<Mass"); },
          "filter element"},

@@ -266,7 +266,7 @@ TEST_F(SettingsFixture, SettingsThatCannotBeWrittenAreReportedOnceAndTheWindowSt
         form.close();
         EXPECT_FALSE(form.isVisible());
         const Text expected = german ? "In " + IniPath() + " kann nicht geschrieben werden"
-                                     : "Cannot write to " + IniPath();
+                                     : IniPath() + " cannot be written";
         EXPECT_EQ(Dialogs.Messages, std::vector<Text>{expected});
         Discard();
     }
