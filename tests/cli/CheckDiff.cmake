@@ -89,7 +89,7 @@ variant(author.xml "${MODEL}" "Beispiel</Author>" "Beispi${e_acute}l</Author>")
 expect(1 "~ Author: Jürgen Beispiel -> Jürgen Beispiél\n" "^$" --diff model.xml author.xml)
 
 # Usage errors and files that cannot be read.
-expect(2 "" "falsche Zahl von Argumenten f.r --diff" --diff model.xml)
+expect(2 "" "falsche Zahl von Argumenten f[^ ]*r --diff" --diff model.xml)
 expect(2 "" "wrong number of arguments for --diff" --diff model.xml same.xml lf.xml en)
 expect(2 "" "unknown option --strict" --diff --strict model.xml same.xml en)
 expect(3 "" "nothing\\.xml" --diff model.xml nothing.xml en)
