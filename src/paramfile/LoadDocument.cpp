@@ -12,7 +12,12 @@
 namespace kt {
 
 OpenPathParts SplitOpenPath(const Text& path) {
+#ifdef _WIN32
+    const std::size_t cut = path.find_last_of("\\/:");
+#else
+    // Linux names may hold "\\" and ":"; a path without "/" is a Windows path.
     const std::size_t cut = Contains(path, "/") ? path.rfind('/') : path.find_last_of("\\:");
+#endif
     if (cut == Text::npos) {
         return {path, Text()};
     }

@@ -12,6 +12,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Ttunit.h"
+#include "platform/SystemPath.h"
 
 namespace kt {
 
@@ -21,12 +22,12 @@ namespace {
 // cannot be read.
 std::optional<std::vector<Text>> LoadLines(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::is_regular_file(SystemPath(path), ec)) {
         return std::nullopt;
     }
     std::string bytes;
     try {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(SystemPath(path), std::ios::binary);
         if (!in) {
             return std::nullopt;
         }
@@ -214,7 +215,7 @@ void IniFile::WriteStrings(const Text& section,
     const Text cannotWrite = "In " + path_ + " kann nicht geschrieben werden";
     std::error_code ec;
     std::vector<Text> lines;
-    if (std::filesystem::exists(path_, ec)) {
+    if (std::filesystem::exists(SystemPath(path_), ec)) {
         // Writing without the old lines would lose every other setting.
         std::optional<std::vector<Text>> old = LoadLines(path_);
         if (!old) {

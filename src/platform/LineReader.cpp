@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/Errors.h"
+#include "platform/SystemPath.h"
 
 namespace kt {
 
@@ -50,7 +51,7 @@ namespace {
 // file that cannot be opened.
 std::ifstream OpenPlainFile(const std::string& path) {
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    const std::filesystem::file_status status = std::filesystem::status(SystemPath(path), ec);
     if (std::filesystem::is_directory(status)) {
         throw InOutError("Datei kann nicht gelesen werden (ein Ordner): " + path);
     }
@@ -59,7 +60,7 @@ std::ifstream OpenPlainFile(const std::string& path) {
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         throw InOutError("Datei kann nicht gelesen werden (keine gew\xF6hnliche Datei): " + path);
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(SystemPath(path), std::ios::binary);
     if (!in) {
         const int err = errno;
         throw InOutError(
@@ -96,7 +97,7 @@ std::vector<Text> ReadTextFileLines(const std::string& path) {
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return std::filesystem::is_regular_file(SystemPath(path), ec);
 }
 
 std::string AbsolutePath(const std::string& path) {
@@ -104,7 +105,7 @@ std::string AbsolutePath(const std::string& path) {
         return path;
     }
     std::error_code ec;
-    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    const std::filesystem::path whole = std::filesystem::absolute(SystemPath(path), ec);
     if (ec) {
         return path;
     }
@@ -116,7 +117,7 @@ std::string AbsolutePath(const std::string& path) {
             clean /= part;
         }
     }
-    return clean.string();
+    return PathText(clean);
 }
 
 }  // namespace kt

@@ -18,19 +18,6 @@ namespace kt {
 
 namespace {
 
-Text Win1252OrQuestionMark(std::string_view utf8) {
-    Text out;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::optional<char32_t> c = NextCodePoint(utf8, at);
-        if (!c) {
-            ++at;
-        }
-        const std::optional<char> b = c ? Win1252Byte(*c) : std::nullopt;
-        out.push_back(b ? *b : '?');
-    }
-    return out;
-}
-
 std::string FolderOfPath(const std::string& path) {
 #ifdef _WIN32
     const std::size_t cut = path.find_last_of("\\/:");
@@ -77,7 +64,7 @@ std::string ExecutableFolder(const char* argv0) {
 Text SystemTimeOfDay() {
     wchar_t time[128];
     const int n = ::GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, nullptr, nullptr, time, 128);
-    return n > 1 ? Win1252OrQuestionMark(Utf8FromWide(std::wstring_view(time, n - 1))) : Text();
+    return n > 1 ? Win1252FromUtf8Lossy(Utf8FromWide(std::wstring_view(time, n - 1))) : Text();
 }
 
 #else
@@ -103,7 +90,7 @@ Text SystemTimeOfDay() {
     char time[128];
     const std::size_t n = std::strftime(time, sizeof time, "%X", &local);
     // The locale's bytes are UTF-8 on any current system; its time has ASCII digits anyway.
-    return Win1252OrQuestionMark(std::string_view(time, n));
+    return Win1252FromUtf8Lossy(std::string_view(time, n));
 }
 
 #endif

@@ -125,6 +125,19 @@ Win1252FromUtf8Result Win1252FromUtf8(std::string_view utf8) {
     return result;
 }
 
+Text Win1252FromUtf8Lossy(std::string_view utf8) {
+    Text out;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::optional<char32_t> c = NextCodePoint(utf8, at);
+        if (!c) {
+            ++at;
+        }
+        const std::optional<char> b = c ? Win1252Byte(*c) : std::nullopt;
+        out.push_back(b ? *b : '?');
+    }
+    return out;
+}
+
 std::string CharacterName(char32_t codePoint) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));

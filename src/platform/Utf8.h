@@ -36,6 +36,10 @@ struct Win1252FromUtf8Result {
 };
 Win1252FromUtf8Result Win1252FromUtf8(std::string_view utf8);
 
+// UTF-8 text as Windows-1252 for a message: a character without a Windows-1252 byte, and a
+// byte that is no UTF-8, becomes "?".
+Text Win1252FromUtf8Lossy(std::string_view utf8);
+
 // A character for a message, in UTF-8: the character followed by its code, "€ (U+20AC)"; a
 // control character by its code alone.
 std::string CharacterName(char32_t codePoint);
