@@ -8,10 +8,10 @@
 #include "catalogue/Catalogue.h"
 #include "cli/BatchMode.h"
 #include "platform/LineReader.h"
+#include "platform/SystemPath.h"
 #include "platform/Ttunit.h"
 #include "platform/Utf8.h"
 #include "tools/ModelCheck.h"
-#include "platform/SystemPath.h"
 
 namespace kt {
 

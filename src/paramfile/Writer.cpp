@@ -10,8 +10,8 @@
 #include "paramfile/Reader.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
-#include "platform/Ttunit.h"
 #include "platform/SystemPath.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

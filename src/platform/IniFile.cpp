@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "platform/Ttunit.h"
 #include "platform/SystemPath.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

@@ -6,8 +6,8 @@
 
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
-#include "platform/Ttunit.h"
 #include "platform/SystemPath.h"
+#include "platform/Ttunit.h"
 
 namespace kt {
 

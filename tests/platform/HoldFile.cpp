@@ -1,6 +1,7 @@
 // hold_file FILE RELEASE none|read: opens FILE for reading and writing without sharing it
-// (none), or for reading sharing only the reading (read), says "held" on its output, and keeps it open until the file RELEASE exists
-// (at most 60 seconds). Lets a test put another program's hold on a file.
+// (none), or for reading sharing only the reading (read), says "held" on its output, and keeps it
+// open until the file RELEASE exists (at most 60 seconds). Lets a test put another program's hold
+// on a file.
 
 #include <windows.h>
 
@@ -19,8 +20,8 @@ int main() {
     // "read": a viewer that reads the file and lets others read it, but not write it.
     const bool read = std::wstring(args[3]) == L"read";
     const HANDLE file = ::CreateFileW(args[1], read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
-                                      read ? FILE_SHARE_READ : 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      read ? FILE_SHARE_READ : 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "cannot open %s (%lu)\n", kt::Utf8FromWide(args[1]).c_str(),
                      ::GetLastError());

@@ -49,10 +49,10 @@ TEST(WidePaths, NamesBeyondTheCodePageReachTheSystemWhole) {
     StdFileStore files;
     // UTF-8 inside the program; German, Greek and Chinese letters, and a character beyond the
     // 16-bit plane (a surrogate pair in UTF-16).
-    for (const std::string name : {"Gr\xC3\xB6\xC3\x9F"
-                                   "e.xml",
-                                   "\xCE\xA9mega.xml", "\xE6\xA8\xA1\xE5\x9E\x8B.xml",
-                                   "note \xF0\x9F\x9A\x81.xml"}) {
+    for (const std::string name :
+         {"Gr\xC3\xB6\xC3\x9F"
+          "e.xml",
+          "\xCE\xA9mega.xml", "\xE6\xA8\xA1\xE5\x9E\x8B.xml", "note \xF0\x9F\x9A\x81.xml"}) {
         const std::string path = folder.Path() + name;
         files.WriteAllAtomically(path, "<project/>\r\n");
         EXPECT_NE(::GetFileAttributesW(W(path).c_str()), INVALID_FILE_ATTRIBUTES) << name;
@@ -73,7 +73,10 @@ TEST(WidePaths, NamesBeyondTheCodePageReachTheSystemWhole) {
 TEST(WidePaths, BytesThatAreNoUtf8AreReadAsWindows1252) {
     const TempFolder folder;
     StdFileStore files;
-    files.WriteAllAtomically(folder.Path() + "gr\xF6\xDF" "e.xml", "x");
+    files.WriteAllAtomically(folder.Path() +
+                                 "gr\xF6\xDF"
+                                 "e.xml",
+                             "x");
     EXPECT_NE(::GetFileAttributesW((W(folder.Path()) + L"gr\u00F6\u00DFe.xml").c_str()),
               INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Utf8FromWide(WideFromUtf8("\x80")), "\xE2\x82\xAC");  // the euro sign
@@ -91,7 +94,8 @@ TEST(WindowsFileStore, ASavedFileKeepsItsAttributes) {
         files.WriteAllAtomically(path, "new");
         EXPECT_EQ(ReadFileBytes(path), "new") << attributes;
         const DWORD now = ::GetFileAttributesW(W(path).c_str());
-        EXPECT_EQ(now & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), attributes & ~FILE_ATTRIBUTE_ARCHIVE)
+        EXPECT_EQ(now & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+                  attributes & ~FILE_ATTRIBUTE_ARCHIVE)
             << attributes;
         EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"Falke.xml"}) << attributes;
     }
