@@ -12,14 +12,14 @@
 #include "BenchSupport.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/NewElements.h"
-#include "paramfile/Document.h"
-#include "paramfile/LoadDocument.h"
-#include "paramfile/Normalise.h"
+#include "document/Document.h"
 #include "paramfile/Reader.h"
 #include "paramfile/Writer.h"
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"
 #include "table/FilterRules.h"
+#include "table/LoadDocument.h"
+#include "table/Normalise.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "catalogue/Catalogue.h"
-#include "paramfile/Document.h"
+#include "document/Document.h"
+#include "document/WriteBack.h"
 #include "paramfile/RowRef.h"
 #include "paramfile/RowTable.h"
-#include "paramfile/WriteBack.h"
 #include "table/EditorRules.h"
 #include "table/FilterRules.h"
 #include "tools/MaterialFiles.h"

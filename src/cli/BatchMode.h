@@ -14,7 +14,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "cli/CommandLine.h"
-#include "paramfile/Document.h"
+#include "document/Document.h"
 #include "paramfile/RowTable.h"
 #include "platform/FileStore.h"
 #include "platform/MessageSink.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "paramfile/Document.h"
+#include "document/Document.h"
+#include "document/WriteBack.h"
 #include "paramfile/Reader.h"
-#include "paramfile/WriteBack.h"
 #include "paramfile/Writer.h"
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"

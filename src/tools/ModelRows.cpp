@@ -2,9 +2,9 @@
 
 #include <unordered_map>
 
-#include "paramfile/LoadDocument.h"
 #include "paramfile/Reader.h"
 #include "platform/Ttunit.h"
+#include "table/LoadDocument.h"
 
 namespace kt {
 

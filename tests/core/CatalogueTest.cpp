@@ -5,10 +5,10 @@
 
 #include "RecordingSink.h"
 #include "catalogue/Catalogue.h"
-#include "paramfile/LoadDocument.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"
+#include "table/LoadDocument.h"
 
 using namespace kt;
 using kt::test::RecordingSink;

@@ -8,7 +8,7 @@
 #include "RecordingSink.h"
 #include "TestFiles.h"
 #include "catalogue/Catalogue.h"
-#include "paramfile/Document.h"
+#include "document/Document.h"
 #include "platform/LineReader.h"
 
 using namespace kt;

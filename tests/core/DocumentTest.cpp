@@ -7,8 +7,8 @@
 #include "RecordingSink.h"
 #include "TestFiles.h"
 #include "catalogue/Catalogue.h"
-#include "paramfile/Document.h"
-#include "paramfile/WriteBack.h"
+#include "document/Document.h"
+#include "document/WriteBack.h"
 #include "platform/Errors.h"
 #include "tools/NewColourElement.h"
 

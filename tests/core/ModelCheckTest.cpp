@@ -6,9 +6,9 @@
 
 #include "RecordingSink.h"
 #include "catalogue/Catalogue.h"
-#include "paramfile/LoadDocument.h"
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"
+#include "table/LoadDocument.h"
 #include "tools/ModelCheck.h"
 #include "tools/ModelRows.h"
 

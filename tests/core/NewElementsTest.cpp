@@ -4,7 +4,7 @@
 #include "TableText.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/NewElements.h"
-#include "paramfile/LoadDocument.h"
+#include "table/LoadDocument.h"
 
 using namespace kt;
 using kt::test::RecordingSink;

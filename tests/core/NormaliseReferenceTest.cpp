@@ -10,8 +10,8 @@
 #include "RecordingSink.h"
 #include "TableText.h"
 #include "catalogue/Catalogue.h"
-#include "paramfile/Normalise.h"
 #include "platform/Ttunit.h"
+#include "table/Normalise.h"
 
 using namespace kt;
 using kt::test::RecordingSink;

@@ -2,8 +2,8 @@
 
 #include "RecordingSink.h"
 #include "catalogue/Catalogue.h"
-#include "paramfile/Normalise.h"
 #include "platform/Errors.h"
+#include "table/Normalise.h"
 
 using namespace kt;
 using kt::test::RecordingSink;

@@ -4,10 +4,10 @@
 
 #include "RecordingSink.h"
 #include "cli/BatchMode.h"
-#include "paramfile/LoadDocument.h"
 #include "paramfile/Reader.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "table/LoadDocument.h"
 
 using namespace kt;
 using kt::test::RecordingSink;

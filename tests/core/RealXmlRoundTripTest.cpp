@@ -14,12 +14,12 @@
 #include "RecordingSink.h"
 #include "catalogue/Catalogue.h"
 #include "cli/BatchMode.h"
-#include "paramfile/LoadDocument.h"
 #include "paramfile/Reader.h"
 #include "paramfile/Writer.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"
+#include "table/LoadDocument.h"
 
 using namespace kt;
 using namespace kt::test;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "paramfile/LoadDocument.h"
 #include "platform/Errors.h"
+#include "table/LoadDocument.h"
 
 using namespace kt;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingSink.h"
-#include "paramfile/WriteBack.h"
+#include "document/WriteBack.h"
 
 using namespace kt;
 using kt::test::RecordingSink;

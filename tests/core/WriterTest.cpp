@@ -9,13 +9,13 @@
 #include "TestFiles.h"
 #include "catalogue/Catalogue.h"
 #include "cli/BatchMode.h"
-#include "paramfile/Document.h"
-#include "paramfile/LoadDocument.h"
-#include "paramfile/WriteBack.h"
+#include "document/Document.h"
+#include "document/WriteBack.h"
 #include "paramfile/Writer.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
 #include "platform/StdFileStore.h"
+#include "table/LoadDocument.h"
 
 using namespace kt;
 using kt::test::DiskFileStore;

@@ -28,15 +28,15 @@
 #include <vector>
 
 #include "catalogue/Catalogue.h"
-#include "paramfile/LoadDocument.h"
+#include "document/WriteBack.h"
 #include "paramfile/RowRef.h"
-#include "paramfile/WriteBack.h"
 #include "paramfile/Writer.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"
 #include "table/EditorRules.h"
 #include "table/FilterRules.h"
+#include "table/LoadDocument.h"
 
 namespace kt::check {
 

@@ -1,4 +1,4 @@
-#include "paramfile/WriteBack.h"
+#include "document/WriteBack.h"
 
 #include "platform/Ttunit.h"
 

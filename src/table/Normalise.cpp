@@ -1,4 +1,4 @@
-#include "paramfile/Normalise.h"
+#include "table/Normalise.h"
 
 #include <set>
 #include <string_view>

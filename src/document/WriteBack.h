@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "paramfile/Document.h"
+#include "document/Document.h"
 #include "paramfile/RowRef.h"
 #include "platform/MessageSink.h"
 

@@ -1,13 +1,13 @@
-#include "paramfile/LoadDocument.h"
+#include "table/LoadDocument.h"
 
 #include <algorithm>
 
 #include "catalogue/NewElements.h"
-#include "paramfile/Normalise.h"
 #include "paramfile/Reader.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
 #include "platform/Ttunit.h"
+#include "table/Normalise.h"
 
 namespace kt {
 

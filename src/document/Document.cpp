@@ -1,12 +1,12 @@
-#include "paramfile/Document.h"
+#include "document/Document.h"
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
-#include "paramfile/LoadDocument.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "table/LoadDocument.h"
 #include "table/RowRules.h"
 #include "tools/NewColourElement.h"
 
