@@ -475,6 +475,27 @@ std::string SystemText(DWORD err) {
     throw FileError(ProblemOf(err), SystemText(err));
 }
 
+// No Windows file system takes a name of more than 255 characters; the error the system gives
+// for one differs between them (an invalid name, a path not found).
+bool HasOverlongName(const std::string& path) {
+    std::size_t name = 0;
+    for (const wchar_t c : SystemPath(path).native()) {
+        name = c == L'\\' || c == L'/' || c == L':' ? 0 : name + 1;
+        if (name > 255) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// As Fail, for an operation that made path.
+[[noreturn]] void FailOn(DWORD err, const std::string& path) {
+    if (HasOverlongName(path)) {
+        throw FileError(FileProblem::NameTooLong, SystemText(err));
+    }
+    Fail(err);
+}
+
 std::wstring Wide(const std::string& path) {
     return SystemPath(path).native();
 }
@@ -648,9 +669,10 @@ void StdFileStore::WriteAllAtomically(const std::string& path, const std::string
     } else {
         CheckTarget(wideTarget, attributes);
     }
-    const std::wstring temp = Wide(FolderOf(target) + TemporaryName(NameOf(target), 255));
+    const std::string tempPath = FolderOf(target) + TemporaryName(NameOf(target), 255);
+    const std::wstring temp = Wide(tempPath);
     if (const DWORD err = WriteTemporary(temp, bytes)) {
-        Fail(err);
+        FailOn(err, tempPath);
     }
     if (const DWORD err = PutInPlace(temp, wideTarget, exists, attributes)) {
         Remove(temp);
@@ -673,7 +695,7 @@ bool StdFileStore::CopyNoOverwrite(const std::string& from, const std::string& t
         if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) {
             return false;
         }
-        Fail(err);
+        FailOn(err, to);
     }
     std::string original;
     std::string back;
@@ -699,7 +721,8 @@ bool StdFileStore::MakeFolder(const std::string& path) {
     if (fs::is_directory(folder, ignored)) {
         return true;
     }
-    throw FileError(FileProblem::Other, ec ? ec.message() : SystemText(ERROR_DIRECTORY));
+    throw FileError(HasOverlongName(path) ? FileProblem::NameTooLong : FileProblem::Other,
+                    ec ? ec.message() : SystemText(ERROR_DIRECTORY));
 }
 
 #endif

@@ -234,6 +234,9 @@ TEST(DocumentationLoader, UnreadableFileRaisesAndChangesNothing) {
     folder.Write("developer.tex", "\\begin{description}\n\\item \\word{<X>} x\n");
     std::filesystem::permissions(folder.Path("developer.tex"), std::filesystem::perms::none);
     if (std::ifstream(folder.Path("developer.tex"))) {
+        // Windows takes "none" as read-only, which would keep the folder from being removed.
+        std::filesystem::permissions(folder.Path("developer.tex"),
+                                     std::filesystem::perms::owner_all);
         GTEST_SKIP() << "file permissions do not stop this user from reading";
     }
     Catalogue catalogue;
