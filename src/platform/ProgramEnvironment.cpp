@@ -8,7 +8,6 @@
 #include "platform/Utf8.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
 #else
 #include <unistd.h>
