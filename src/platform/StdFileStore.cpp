@@ -496,8 +496,10 @@ bool HasOverlongName(const std::string& path) {
     Fail(err);
 }
 
+// The path for the system's calls, with its own separator: not every implementation of them
+// takes "/" everywhere (wine's ReplaceFileW does not).
 std::wstring Wide(const std::string& path) {
-    return SystemPath(path).native();
+    return SystemPath(path).make_preferred().native();
 }
 
 // Closes the handle it holds however the scope is left.
