@@ -43,9 +43,11 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
         depthBefore_ = state.Depth;
         pathBefore_ = state.ElementPath;
         parentBefore_ = open_.empty() ? 0 : open_.back();
+        withinBefore_ = open_;
     }
 
     void LineRead(const ReaderState& state, const RowTable& table) override {
+        bool madeRow = false;
         if (table.Count() > rowsBefore_) {
             FileRow row;
             row.Line = state.LineNumber;
@@ -54,11 +56,16 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
             }
             row.Ancestors = PathNames(pathBefore_);
             row.Parent = parentBefore_;
+            row.Within = withinBefore_;
             out_.File.push_back(std::move(row));
             rowsBefore_ = table.Count();
+            madeRow = true;
         }
         if (state.Depth > depthBefore_) {
             open_.push_back(++elements_);
+            if (madeRow) {
+                out_.File.back().Opens = elements_;
+            }
         } else if (state.Depth < depthBefore_ && !open_.empty()) {
             open_.pop_back();
         }
@@ -112,6 +119,7 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
     int depthBefore_ = 0;
     Text pathBefore_;
     std::size_t parentBefore_ = 0;
+    std::vector<std::size_t> withinBefore_;
     std::vector<std::size_t> open_;  // the open elements' numbers, outermost first
     std::size_t elements_ = 0;
 };

@@ -22,6 +22,8 @@ struct FileRow {
     Text Name;
     std::vector<Text> Ancestors;       // the names of the elements around it, outermost first
     std::size_t Parent = 0;            // which element it lies in (the same number: the same one)
+    std::vector<std::size_t> Within;   // the numbers of the elements around it, outermost first
+    std::size_t Opens = 0;             // the number of the element whose block it opens; 0 for none
     std::optional<std::size_t> Shown;  // its position in the editor's table
 };
 

@@ -144,7 +144,7 @@ set(mass_row "${CMAKE_MATCH_2}")
 string(REGEX MATCH "(^|\n)([0-9]+)\t[01]\t[^\t]*\tColorShape\t" row "${dump}")
 set(colour_row "${CMAKE_MATCH_2}")
 expect(0 "0.82\n0.8,0.1,0.1\n" "^$" --get model.xml "#${mass_row}" "#${colour_row}")
-expect(3 "" "Position: \"Position\" matches 2 elements[^\n]*\n  project/MainRotor/Position  #[0-9]+  \\(line 17\\)\n  project/TailRotor/Position  #[0-9]+  \\(line 21\\)\n$"
+expect(3 "" "Position: \"Position\" matches 2 elements[^\n]*\n  MainRotor/Position  #[0-9]+  \\(line 17\\)\n  TailRotor/Position  #[0-9]+  \\(line 21\\)\n$"
     --get model.xml Mass Position en)
 
 # --- --set -----------------------------------------------------------------------------------

@@ -107,10 +107,11 @@ TEST(FindElement, ByNamePathRowAndWhyNot) {
     ASSERT_EQ(position.Outcome, AddressOutcome::Ambiguous);
     const Text why = AddressProblem(model, "Position", position, false);
     EXPECT_NE(why.find("matches 2 elements"), Text::npos) << why;
-    EXPECT_NE(why.find("\n  project/MainRotor/Position  #"), Text::npos) << why;
-    EXPECT_NE(why.find("\n  project/TailRotor/Position  #"), Text::npos) << why;
-    // Two colour runs: the same path twice, told apart by their rows.
+    EXPECT_NE(why.find("\n  MainRotor/Position  #"), Text::npos) << why;
+    EXPECT_NE(why.find("\n  TailRotor/Position  #"), Text::npos) << why;
+    // Two colour runs: the same name twice, told apart by their index.
     EXPECT_EQ(FindElement(model, "ColorShape").Candidates.size(), 2u);
+    EXPECT_EQ(lineOf("ColorShape[2]"), 5);
 
     EXPECT_EQ(FindElement(model, "Wingspan").Outcome, AddressOutcome::NotFound);
     EXPECT_EQ(FindElement(model, "#9999").Outcome, AddressOutcome::NotFound);
