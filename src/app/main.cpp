@@ -13,6 +13,7 @@
 #include "app/ScreenshotChecks.h"
 #include "cli/BatchMode.h"
 #include "cli/CommandLine.h"
+#include "platform/ProgramEnvironment.h"
 #include "platform/ProgramStarter.h"
 #include "platform/StdFileStore.h"
 #include "platform/TimeOfDay.h"
@@ -104,8 +105,7 @@ int Screenshot(QApplication& app, const kt::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const kt::CommandLine command = kt::ParseCommandLine(args);
+    const kt::CommandLine command = kt::ParseCommandLine(kt::ProgramArguments(argc, argv));
     if (kt::IsBatchCommand(command)) {
         QCoreApplication core(argc, argv);
         kt::StdFileStore files;

@@ -8,6 +8,7 @@
 #include "catalogue/Catalogue.h"
 #include "cli/BatchMode.h"
 #include "platform/LineReader.h"
+#include "platform/SystemPath.h"
 #include "platform/Ttunit.h"
 #include "platform/Utf8.h"
 #include "tools/ModelCheck.h"
@@ -33,7 +34,7 @@ std::string OneLineUtf8(const Text& text) {
 }
 
 bool IsXmlFile(const fs::path& path) {
-    return LowerAscii(path.extension().string()) == ".xml";
+    return LowerAscii(PathText(path.extension())) == ".xml";
 }
 
 void AddFolder(const fs::path& folder, CheckFiles& found) {
@@ -52,13 +53,13 @@ void AddFolder(const fs::path& folder, CheckFiles& found) {
         }
     }
     if (ec) {
-        found.Unreadable.push_back(folder.string() + ": " + ec.message());
+        found.Unreadable.push_back(PathText(folder) + ": " + ec.message());
         return;
     }
     std::sort(files.begin(), files.end());
     std::sort(folders.begin(), folders.end());
     for (const fs::path& file : files) {
-        found.Files.push_back(file.string());
+        found.Files.push_back(PathText(file));
     }
     for (const fs::path& sub : folders) {
         AddFolder(sub, found);
@@ -83,8 +84,8 @@ CheckFiles FilesToCheck(const std::vector<std::string>& operands) {
     CheckFiles found;
     for (const std::string& operand : operands) {
         std::error_code ec;
-        if (fs::is_directory(operand, ec)) {
-            AddFolder(operand, found);
+        if (fs::is_directory(SystemPath(operand), ec)) {
+            AddFolder(SystemPath(operand), found);
         } else {
             found.Files.push_back(operand);
         }
