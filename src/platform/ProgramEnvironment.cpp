@@ -58,7 +58,6 @@ std::string ExecutableFolder(const char* argv0) {
     }
 }
 
-
 #else
 
 std::vector<std::string> ProgramArguments(int argc, char* argv[]) {
@@ -73,7 +72,6 @@ std::string ExecutableFolder(const char* argv0) {
     }
     return FolderOfPath(argv0 ? argv0 : "");
 }
-
 
 #endif
 

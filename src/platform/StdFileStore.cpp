@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "platform/Ttunit.h"
 #include "platform/SystemPath.h"
+#include "platform/Ttunit.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
