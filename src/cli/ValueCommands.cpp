@@ -94,10 +94,10 @@ class CountingSink : public MessageSink {
 // it reads back so. This is the read-back before the file is replaced: whatever the reader
 // would take differently is refused rather than stored.
 Text ReadBackProblem(const RowTable& rows, std::size_t messagesBefore, bool germanUi) {
-    const Text changesReading = germanUi ? "Der neue Wert w\xFCrde \xE4ndern, wie die Datei "
-                                           "gelesen oder geschrieben wird"
-                                         : "The new value would change how the file is read or "
-                                           "written";
+    Text changesReading = germanUi ? "Der neue Wert w\xFCrde \xE4ndern, wie die Datei "
+                                     "gelesen oder geschrieben wird"
+                                   : "The new value would change how the file is read or "
+                                     "written";
     QuietSink quiet;
     bool facesConverted = false;
     const Text written = WriteRows(rows, facesConverted, quiet);
