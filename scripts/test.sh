@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests (no display needed), then
-# builds and runs the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# builds and runs the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then cross-builds the core and the console program for Windows and runs their tests under
+# wine64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,3 +24,11 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressi
 cmake --preset dev-asan
 cmake --build build-asan -j2
 (cd build-asan && ctest --output-on-failure -j2)
+
+# Windows leg (preset windows-cli, build-windows/): core_tests.exe, the Windows file store's
+# tests and the console program kovan-tavi-cli.exe, cross-built with mingw-w64 and run under
+# wine64. The wine prefix is made inside the build folder on the first run.
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+cmake --preset windows-cli
+cmake --build build-windows -j2
+(cd build-windows && ctest --output-on-failure -j2)

@@ -702,7 +702,6 @@ void Form1::FormClose() {
         appIni_->WriteString("appl", "open", openFileName_);
         appIni_->WriteInteger("Appl", "infobereich", Panel2->width());
     });
-    appIni_.reset();
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -718,6 +717,9 @@ void Form1::closeEvent(QCloseEvent* event) {
         return;
     }
     FormClose();
+    // The settings file goes after the report guard that refers to it.
+    oneReport.reset();
+    appIni_.reset();
     event->accept();
 }
 

@@ -14,6 +14,7 @@
 #include "cli/BatchMode.h"
 #include "cli/CommandLine.h"
 #include "platform/Messages.h"
+#include "platform/ProgramEnvironment.h"
 #include "platform/ProgramStarter.h"
 #include "platform/StdFileStore.h"
 #include "platform/TimeOfDay.h"
@@ -108,8 +109,7 @@ int Screenshot(QApplication& app, const kt::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const kt::CommandLine command = kt::ParseCommandLine(args);
+    const kt::CommandLine command = kt::ParseCommandLine(kt::ProgramArguments(argc, argv));
     if (kt::IsBatchCommand(command)) {
         QCoreApplication core(argc, argv);
         kt::StdFileStore files;

@@ -13,6 +13,7 @@
 #include "cli/JsonWriter.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/SystemPath.h"
 #include "platform/Ttunit.h"
 #include "platform/Utf8.h"
 #include "tools/ModelCheck.h"
@@ -38,14 +39,14 @@ std::string OneLineUtf8(const Text& text) {
 }
 
 bool IsXmlFile(const fs::path& path) {
-    return LowerAscii(path.extension().string()) == ".xml";
+    return LowerAscii(PathText(path.extension())) == ".xml";
 }
 
 // Which file a path names, so that one file is read once however it is reached.
 std::string FileKey(const std::string& path) {
     std::error_code ec;
-    const fs::path canonical = fs::weakly_canonical(path, ec);
-    return ec ? path : canonical.string();
+    const fs::path canonical = fs::weakly_canonical(SystemPath(path), ec);
+    return ec ? path : PathText(canonical);
 }
 
 class FileCollector {
@@ -67,7 +68,7 @@ class FileCollector {
             std::error_code typeError;
             const bool isFolder = entry.is_directory(typeError);
             if (isFolder && entry.is_symlink(typeError)) {
-                found_.Skipped.push_back(entry.path().string());
+                found_.Skipped.push_back(PathText(entry.path()));
             } else if (isFolder) {
                 if (entry.path().filename() != "backup") {
                     folders.push_back(entry.path());
@@ -77,13 +78,13 @@ class FileCollector {
             }
         }
         if (ec) {
-            found_.Unreadable.push_back(folder.string() + ": " + ec.message());
+            found_.Unreadable.push_back(PathText(folder) + ": " + ec.message());
             return;
         }
         std::sort(files.begin(), files.end());
         std::sort(folders.begin(), folders.end());
         for (const fs::path& file : files) {
-            AddFile(file.string());
+            AddFile(PathText(file));
         }
         for (const fs::path& sub : folders) {
             AddFolder(sub);
@@ -206,8 +207,8 @@ CheckFiles FilesToCheck(const std::vector<std::string>& operands) {
     FileCollector collector(found);
     for (const std::string& operand : operands) {
         std::error_code ec;
-        if (operand != "-" && fs::is_directory(operand, ec)) {
-            collector.AddFolder(operand);
+        if (operand != "-" && fs::is_directory(SystemPath(operand), ec)) {
+            collector.AddFolder(SystemPath(operand));
         } else {
             collector.AddFile(operand);
         }

@@ -101,7 +101,7 @@ class CountingSink : public MessageSink {
 // it reads back so. This is the read-back before the file is replaced: whatever the reader
 // would take differently is refused rather than stored.
 Text ReadBackProblem(const RowTable& rows, std::size_t messagesBefore, bool germanUi) {
-    const Text changesReading = Say(LanguageOf(germanUi), Msg::ValueChangesReading);
+    Text changesReading = Say(LanguageOf(germanUi), Msg::ValueChangesReading);
     QuietSink quiet;
     bool facesConverted = false;
     const Text written = WriteRows(rows, facesConverted, quiet);

@@ -199,6 +199,7 @@ TakeAllResult TakeAllDifferences(Document& doc, const VersionComparison& c, bool
         }
     }
     std::vector<std::pair<std::size_t, RowState>> changes;
+    changes.reserve(order.size());
     for (std::size_t row : order) {
         changes.emplace_back(row, states.at(row));
     }

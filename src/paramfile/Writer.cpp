@@ -10,6 +10,7 @@
 #include "paramfile/Reader.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/SystemPath.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -127,7 +128,7 @@ std::optional<Text> MakeBackupCopy(const std::string& targetPath, const Text& ti
     } catch (const std::exception& e) {
         const std::string folder = backup.Folder.substr(0, backup.Folder.size() - 1);
         std::error_code ec;
-        if (files.Exists(folder) && !std::filesystem::is_directory(folder, ec)) {
+        if (files.Exists(folder) && !std::filesystem::is_directory(SystemPath(folder), ec)) {
             return germanUi ? "eine Datei namens backup steht an der Stelle des Ordners"
                             : "a file named backup stands where the folder should be";
         }
@@ -399,7 +400,7 @@ SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bo
     // (/dev/full, a named pipe) that the path leads to, and the backup copy of such a target
     // would read it without end.
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(targetPath, ec);
+    const std::filesystem::file_status status = std::filesystem::status(SystemPath(targetPath), ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         const FileError notAFile(std::filesystem::is_directory(status)
                                      ? FileProblem::IsFolder

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/LineReader.h"
+#include "platform/SystemPath.h"
 
 namespace kt {
 
@@ -13,11 +14,11 @@ namespace fs = std::filesystem;
 
 std::optional<FileIdentity> StatIdentity(const std::string& path) {
     std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
+    const std::uintmax_t size = fs::file_size(SystemPath(path), ec);
     if (ec) {
         return std::nullopt;
     }
-    const fs::file_time_type time = fs::last_write_time(path, ec);
+    const fs::file_time_type time = fs::last_write_time(SystemPath(path), ec);
     if (ec) {
         return std::nullopt;
     }

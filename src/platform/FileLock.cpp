@@ -7,6 +7,7 @@
 
 #include "platform/Errors.h"
 #include "platform/StdFileStore.h"
+#include "platform/SystemPath.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -85,7 +86,7 @@ struct OpenedFile {
 // Opens the file for the lock without keeping others from reading, writing or replacing it.
 OpenedFile OpenForLock(const std::string& path) {
     OpenedFile opened;
-    opened.Handle = ::CreateFileA(path.c_str(), GENERIC_READ,
+    opened.Handle = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened.Handle == INVALID_HANDLE_VALUE) {

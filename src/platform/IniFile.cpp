@@ -11,6 +11,7 @@
 
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/SystemPath.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -21,7 +22,7 @@ namespace {
 // cannot be read.
 std::optional<std::vector<Text>> LoadLines(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::is_regular_file(SystemPath(path), ec)) {
         return std::nullopt;
     }
     std::string bytes;
@@ -243,7 +244,7 @@ void IniFile::WriteStrings(const Text& section,
     };
     std::error_code ec;
     std::vector<Text> lines;
-    if (std::filesystem::exists(path_, ec)) {
+    if (std::filesystem::exists(SystemPath(path_), ec)) {
         // Writing without the old lines would lose every other setting.
         const std::vector<Text>* old = Lines();
         if (!old) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/Errors.h"
+#include "platform/SystemPath.h"
 
 namespace kt {
 
@@ -55,7 +56,7 @@ namespace {
 // InOutError for a folder and anything that is no plain file.
 void CheckPlainFile(const std::string& path) {
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    const std::filesystem::file_status status = std::filesystem::status(SystemPath(path), ec);
     if (std::filesystem::is_directory(status)) {
         throw InOutError(Said{Msg::FileIsFolder, {path}});
     }
@@ -76,7 +77,7 @@ void CheckPlainFile(const std::string& path) {
 // file that cannot be opened.
 std::ifstream OpenPlainFile(const std::string& path) {
     CheckPlainFile(path);
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(SystemPath(path), std::ios::binary);
     if (!in) {
         ThrowNotOpened(path, errno);
     }
@@ -99,7 +100,11 @@ std::string ReadFileBytes(const std::string& path) {
     // model file costs to read, and the check reads thousands of them.
     CheckPlainFile(path);
     errno = 0;
+#ifdef _WIN32
+    const std::unique_ptr<std::FILE, FileCloser> file(_wfopen(SystemPath(path).c_str(), L"rb"));
+#else
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+#endif
     if (!file) {
         ThrowNotOpened(path, errno);
     }
@@ -128,7 +133,7 @@ std::vector<Text> ReadTextFileLines(const std::string& path) {
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return std::filesystem::is_regular_file(SystemPath(path), ec);
 }
 
 std::string AbsolutePath(const std::string& path) {
@@ -136,7 +141,7 @@ std::string AbsolutePath(const std::string& path) {
         return path;
     }
     std::error_code ec;
-    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    const std::filesystem::path whole = std::filesystem::absolute(SystemPath(path), ec);
     if (ec) {
         return path;
     }
@@ -148,7 +153,7 @@ std::string AbsolutePath(const std::string& path) {
             clean /= part;
         }
     }
-    return clean.string();
+    return PathText(clean);
 }
 
 }  // namespace kt

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/SystemPath.h"
 #include "platform/Ttunit.h"
 
 #ifndef _WIN32
@@ -22,6 +23,10 @@
 #include <sys/ioctl.h>
 #include <sys/xattr.h>
 #endif
+#else
+#include <windows.h>
+
+#include "platform/Utf8.h"
 #endif
 
 namespace kt {
@@ -78,12 +83,12 @@ std::string TemporaryName(const std::string& name, std::size_t nameLimit) {
 void RemoveStaleTemporaries(const std::string& folder, const std::string& stem,
                             std::size_t nameLimit, bool stemIsPrefix) {
     std::error_code ec;
-    fs::directory_iterator entries(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : SystemPath(folder), ec);
     if (ec) {
         return;
     }
     for (const fs::directory_entry& entry : entries) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = PathText(entry.path().filename());
         const std::optional<std::string> of = TemporaryStem(name);
         // A name cut to the limit still counts when what is left of it matches.
         const bool ours = of && ((stemIsPrefix ? StartsWith(*of, stem) : *of == stem) ||
@@ -100,7 +105,7 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& stem,
 }
 
 std::string LinkTarget(const std::string& path) {
-    fs::path p(path);
+    fs::path p = SystemPath(path);
     std::error_code ec;
     // A chain of links is followed link by link, so that a relative link is taken from the
     // folder of the link that holds it; a loop ends after a bounded number of steps.
@@ -111,7 +116,7 @@ std::string LinkTarget(const std::string& path) {
         }
         p = next.is_absolute() ? next : p.parent_path() / next;
     }
-    return p.string();
+    return PathText(p);
 }
 
 FileLock StdFileStore::Lock(const std::string& path) {
@@ -120,7 +125,7 @@ FileLock StdFileStore::Lock(const std::string& path) {
 
 bool StdFileStore::Exists(const std::string& path) {
     std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
+    return fs::exists(fs::symlink_status(SystemPath(path), ec));
 }
 
 #ifndef _WIN32
@@ -607,55 +612,289 @@ bool StdFileStore::MakeFolder(const std::string& path) {
     Fail(err);
 }
 
-#else  // Windows: no owners, groups or hard links to keep; the rename replaces the target.
+#else  // Windows: the wide-character calls, which take every name whole.
 
 namespace {
 
-[[noreturn]] void Fail(const std::error_code& ec) {
-    throw FileError(FileProblem::Other, ec.message());
+FileProblem ProblemOf(DWORD err) {
+    switch (err) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return FileProblem::DiskFull;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return FileProblem::NameTooLong;
+        case ERROR_WRITE_PROTECT:
+            return FileProblem::NotWritable;
+        case ERROR_ACCESS_DENIED:
+            return FileProblem::NoPermission;
+        case ERROR_DIRECTORY:
+            return FileProblem::IsFolder;
+        default:
+            return FileProblem::Other;  // sharing and lock violations among them: the
+                                        // system's text says which program's hold it is
+    }
+}
+
+// The system's text for an error, in the user's language, as Windows-1252.
+std::string SystemText(DWORD err) {
+    wchar_t* buffer = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, err, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    std::wstring text = n > 0 && buffer ? std::wstring(buffer, n) : std::wstring();
+    if (buffer) {
+        ::LocalFree(buffer);
+    }
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
+        text.pop_back();
+    }
+    if (text.empty()) {
+        return "Windows error " + std::to_string(err);
+    }
+    return Win1252FromUtf8Lossy(Utf8FromWide(text));
+}
+
+[[noreturn]] void Fail(DWORD err) {
+    throw FileError(ProblemOf(err), SystemText(err));
+}
+
+// No Windows file system takes a name of more than 255 characters; the error the system gives
+// for one differs between them (an invalid name, a path not found).
+bool HasOverlongName(const std::string& path) {
+    std::size_t name = 0;
+    for (const wchar_t c : SystemPath(path).native()) {
+        name = c == L'\\' || c == L'/' || c == L':' ? 0 : name + 1;
+        if (name > 255) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// As Fail, for an operation that made path.
+[[noreturn]] void FailOn(DWORD err, const std::string& path) {
+    if (HasOverlongName(path)) {
+        throw FileError(FileProblem::NameTooLong, SystemText(err));
+    }
+    Fail(err);
+}
+
+// The path for the system's calls, with its own separator: not every implementation of them
+// takes "/" everywhere (wine's ReplaceFileW does not).
+std::wstring Wide(const std::string& path) {
+    return SystemPath(path).make_preferred().native();
+}
+
+// Closes the handle it holds however the scope is left.
+class Handle {
+  public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE Get() const { return h_; }
+    bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    // Closes now; the error of a failed close (0 when it worked).
+    DWORD Close() {
+        DWORD err = 0;
+        if (Valid() && !::CloseHandle(h_)) {
+            err = ::GetLastError();
+        }
+        h_ = INVALID_HANDLE_VALUE;
+        return err;
+    }
+
+  private:
+    HANDLE h_;
+};
+
+// Writes every byte at the file's current position; the error, 0 when all were written.
+DWORD WriteAll(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) {
+            return ::GetLastError();
+        }
+        bytes.remove_prefix(written);
+    }
+    return 0;
+}
+
+// Reads the whole file from its current position; the error, 0 when it was read.
+DWORD ReadAll(HANDLE file, std::string& bytes) {
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+            return ::GetLastError();
+        }
+        if (got == 0) {
+            return 0;
+        }
+        bytes.append(buffer, got);
+    }
+}
+
+std::string FolderOf(const std::string& file) {
+    const std::size_t cut = file.find_last_of("\\/:");
+    return cut == std::string::npos ? std::string() : file.substr(0, cut + 1);
+}
+
+std::string NameOf(const std::string& file) {
+    return file.substr(FolderOf(file).size());
+}
+
+// The attributes that a saved file keeps; read-only is refused before, and the others
+// (compressed, encrypted) belong to the folder or the file system.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Refuses a target that cannot be saved over, before anything is written: a folder, a
+// write-protected file, a device, and a file that another program holds open without sharing
+// it (the replace would fail on it only after the new file had been written).
+void CheckTarget(const std::wstring& target, DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        throw FileError(FileProblem::IsFolder, SystemText(ERROR_DIRECTORY));
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        throw FileError(FileProblem::NotWritable, SystemText(ERROR_ACCESS_DENIED));
+    }
+    const Handle probe(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe.Valid()) {
+        Fail(::GetLastError());
+    }
+    if (::GetFileType(probe.Get()) != FILE_TYPE_DISK) {
+        throw FileError(FileProblem::NotRegularFile, "not a regular file");
+    }
+}
+
+// The new file is written, flushed and closed under a hidden temporary name beside the
+// target; the error, 0 when it is complete (a file that is not is removed again).
+DWORD WriteTemporary(const std::wstring& temp, const std::string& bytes) {
+    Handle out(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (!out.Valid()) {
+        return ::GetLastError();
+    }
+    DWORD err = WriteAll(out.Get(), bytes);
+    if (err == 0 && !::FlushFileBuffers(out.Get())) {
+        err = ::GetLastError();
+    }
+    const DWORD closed = out.Close();
+    if (err == 0) {
+        err = closed;
+    }
+    if (err != 0) {
+        ::DeleteFileW(temp.c_str());
+    }
+    return err;
+}
+
+// Puts the written temporary file in the target's place. ReplaceFileW keeps what the old file
+// is besides its bytes (creation time, access list, alternate streams); file systems without
+// it get a rename that reaches the disk before it returns.
+DWORD PutInPlace(const std::wstring& temp, const std::wstring& target, bool exists,
+                 DWORD oldAttributes) {
+    const DWORD attributes = exists ? oldAttributes & kKeptAttributes : 0;
+    if (!::SetFileAttributesW(temp.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL)) {
+        return ::GetLastError();
+    }
+    if (!exists) {
+        // No REPLACE_EXISTING: a file that appeared meanwhile is not overwritten unseen.
+        return ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : ::GetLastError();
+    }
+    if (::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                       nullptr, nullptr)) {
+        return 0;
+    }
+    const DWORD err = ::GetLastError();
+    if (err != ERROR_INVALID_FUNCTION && err != ERROR_NOT_SUPPORTED &&
+        err != ERROR_INVALID_PARAMETER) {
+        return err;
+    }
+    return ::MoveFileExW(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : ::GetLastError();
+}
+
+// The whole content of a file; the error, 0 when it was read.
+DWORD ReadWhole(const std::wstring& path, std::string& bytes) {
+    const Handle in(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!in.Valid()) {
+        return ::GetLastError();
+    }
+    return ReadAll(in.Get(), bytes);
+}
+
+void Remove(const std::wstring& path) {
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(path.c_str());
 }
 
 }  // namespace
 
 void StdFileStore::WriteAllAtomically(const std::string& path, const std::string& bytes) {
-    const fs::path target(LinkTarget(path));
-    std::error_code ec;
-    const fs::file_status status = fs::status(target, ec);
-    if (fs::is_directory(status)) {
-        throw FileError(FileProblem::IsFolder, "is a folder");
-    }
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        throw FileError(FileProblem::NotRegularFile, "not a regular file");
-    }
-    RemoveStaleTemporaries(target.parent_path().string(), target.filename().string(), 255, false);
-    const fs::path temp = target.parent_path() / TemporaryName(target.filename().string(), 255);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw FileError(FileProblem::NoPermission, "cannot create " + temp.string());
+    const std::string target = LinkTarget(path);
+    const std::wstring wideTarget = Wide(target);
+    const DWORD attributes = ::GetFileAttributesW(wideTarget.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!exists) {
+        const DWORD err = ::GetLastError();
+        if (err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND) {
+            Fail(err);
         }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            throw FileError(FileProblem::DiskFull, "cannot write " + temp.string());
-        }
+    } else {
+        CheckTarget(wideTarget, attributes);
     }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        Fail(ec);
+    RemoveStaleTemporaries(FolderOf(target), NameOf(target), 255, false);
+    const std::string tempPath = FolderOf(target) + TemporaryName(NameOf(target), 255);
+    const std::wstring temp = Wide(tempPath);
+    if (const DWORD err = WriteTemporary(temp, bytes)) {
+        FailOn(err, tempPath);
+    }
+    if (const DWORD err = PutInPlace(temp, wideTarget, exists, attributes)) {
+        Remove(temp);
+        Fail(err);
     }
 }
 
 bool StdFileStore::CopyNoOverwrite(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(to, ec))) {
-        return false;
+    const std::wstring source = Wide(from);
+    const std::wstring copy = Wide(to);
+    const DWORD attributes = ::GetFileAttributesW(source.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        Fail(::GetLastError());
     }
-    if (!fs::copy_file(from, to, fs::copy_options::none, ec)) {
-        Fail(ec);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        throw FileError(FileProblem::NotRegularFile, "not a regular file");
+    }
+    if (!::CopyFileW(source.c_str(), copy.c_str(), TRUE)) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) {
+            return false;
+        }
+        FailOn(err, to);
+    }
+    std::string original;
+    std::string back;
+    DWORD err = ReadWhole(source, original);
+    if (err == 0) {
+        err = ReadWhole(copy, back);
+    }
+    if (err == 0 && back != original) {
+        err = ERROR_CRC;
+    }
+    if (err != 0) {
+        Remove(copy);
+        Fail(err);
     }
     return true;
 }
@@ -675,11 +914,14 @@ void DropInterruptedSave(const std::string&) {}
 
 bool StdFileStore::MakeFolder(const std::string& path) {
     std::error_code ec;
-    fs::create_directories(path, ec);
-    if (!fs::is_directory(path, ec)) {
-        Fail(ec ? ec : std::make_error_code(std::errc::not_a_directory));
+    const fs::path folder = SystemPath(path);
+    fs::create_directories(folder, ec);
+    std::error_code ignored;
+    if (fs::is_directory(folder, ignored)) {
+        return true;
     }
-    return true;
+    throw FileError(HasOverlongName(path) ? FileProblem::NameTooLong : FileProblem::Other,
+                    ec ? ec.message() : SystemText(ERROR_DIRECTORY));
 }
 
 #endif

@@ -14,6 +14,8 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
@@ -32,8 +34,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// The next character of utf8 from at (moved past it); none for a malformed sequence, an
-// overlong form, a surrogate or a value beyond U+10FFFF.
 std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
     std::size_t length = 0;
@@ -73,8 +73,6 @@ std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& at) {
     at += length;
     return c;
 }
-
-}  // namespace
 
 char32_t Win1252CodePoint(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F && kHigh[byte - 0x80] != 0) {
@@ -131,6 +129,19 @@ Win1252FromUtf8Result Win1252FromUtf8(std::string_view utf8) {
 Text Win1252Word(std::string_view word) {
     Win1252FromUtf8Result converted = Win1252FromUtf8(word);
     return converted.Complete() ? std::move(converted.Converted) : Text(word);
+}
+
+Text Win1252FromUtf8Lossy(std::string_view utf8) {
+    Text out;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::optional<char32_t> c = NextCodePoint(utf8, at);
+        if (!c) {
+            ++at;
+        }
+        const std::optional<char> b = c ? Win1252Byte(*c) : std::nullopt;
+        out.push_back(b ? *b : '?');
+    }
+    return out;
 }
 
 std::string CharacterName(char32_t codePoint) {

@@ -17,6 +17,13 @@ char32_t Win1252CodePoint(unsigned char byte);
 // The Windows-1252 byte of a character; none when the character has no such byte.
 std::optional<char> Win1252Byte(char32_t codePoint);
 
+// Appends the UTF-8 form of a character.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// The next character of utf8 from at (moved past it); none for a malformed sequence, an
+// overlong form, a surrogate or a value beyond U+10FFFF.
+std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& at);
+
 // Windows-1252 text as UTF-8.
 std::string Utf8FromWin1252(std::string_view text);
 
@@ -32,6 +39,9 @@ Win1252FromUtf8Result Win1252FromUtf8(std::string_view utf8);
 // A command-line word for a Windows-1252 text: converted when it is UTF-8 whose every
 // character has a byte, else its bytes as they are.
 Text Win1252Word(std::string_view word);
+// UTF-8 text as Windows-1252 for a message: a character without a Windows-1252 byte, and a
+// byte that is no UTF-8, becomes "?".
+Text Win1252FromUtf8Lossy(std::string_view utf8);
 
 // A character for a message, in UTF-8: the character followed by its code, "€ (U+20AC)"; a
 // control character by its code alone.

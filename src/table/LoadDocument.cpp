@@ -13,7 +13,7 @@ namespace kt {
 
 OpenPathParts SplitOpenPath(const Text& path) {
 #ifdef _WIN32
-    const std::size_t cut = Contains(path, "/") ? path.rfind('/') : path.find_last_of("\\:");
+    const std::size_t cut = path.find_last_of("\\/:");
 #else
     // Only "/" separates folders here: "\\" and ":" belong to the name.
     const std::size_t cut = path.rfind('/');

@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/SystemPath.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -64,7 +65,7 @@ Text ReadMaterialLibrary(const std::string& path) {
     if (!FileExists(path)) {
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(SystemPath(path), std::ios::binary);
     if (!in) {
         const int err = errno;
         throw InOutError(

@@ -233,8 +233,17 @@ TEST(DocumentationLoader, LoadsFileOrLeavesEverything) {
 TEST(DocumentationLoader, UnreadableFileRaisesAndChangesNothing) {
     TempFolder folder("unreadable");
     folder.Write("developer.tex", "\\begin{description}\n\\item \\word{<X>} x\n");
-    std::filesystem::permissions(folder.Path("developer.tex"), std::filesystem::perms::none);
-    if (std::ifstream(folder.Path("developer.tex"))) {
+    // The permissions come back before the folder goes: Windows takes "none" as read-only,
+    // which keeps the folder from being removed.
+    struct Restore {
+        std::string Path;
+        ~Restore() {
+            std::error_code ec;
+            std::filesystem::permissions(Path, std::filesystem::perms::owner_all, ec);
+        }
+    } restore{folder.Path("developer.tex").string()};
+    std::filesystem::permissions(restore.Path, std::filesystem::perms::none);
+    if (std::ifstream(restore.Path)) {
         GTEST_SKIP() << "file permissions do not stop this user from reading";
     }
     Catalogue catalogue;

@@ -184,6 +184,7 @@ TEST(DocumentSave, AFileChangedBeforeItIsReplacedIsNotOverwritten) {
 
 // An earlier save that was cut short left the copy of the old content: opening the file asks
 // whether to put it back. No opens nothing and names the copy; Yes puts it back and opens it.
+#ifndef _WIN32  // Windows replaces a file by a rename and never writes one in place
 TEST(DocumentOpen, AnInterruptedSaveIsFoundAndCanBePutBack) {
     TempFolder folder;
     const std::string file = folder.Path() + "Model.xml";
@@ -210,3 +211,4 @@ TEST(DocumentOpen, AnInterruptedSaveIsFoundAndCanBePutBack) {
     EXPECT_EQ(ReadBytes(file), kModel);
     EXPECT_FALSE(std::filesystem::exists(copy));
 }
+#endif

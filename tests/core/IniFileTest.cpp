@@ -194,6 +194,7 @@ TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
     EXPECT_EQ(Bytes(), "[Appl]\r\nleft=1\r\n");
 }
 
+#ifndef _WIN32  // symbolic links need privileges on Windows; POSIX keeps them
 TEST_F(IniFileTest, ALinkedSettingsFileStaysALink) {
     const std::string real = (dir_ / "real.ini").string();
     std::ofstream(real, std::ios::binary) << "[Appl]\r\nleft=1\r\n";
@@ -204,3 +205,4 @@ TEST_F(IniFileTest, ALinkedSettingsFileStaysALink) {
     EXPECT_EQ(Bytes(), "[Appl]\r\nleft=1\r\ntop=2\r\n");
     EXPECT_EQ(FilesInDir(), 2u);  // the link and its file, no temporary file left
 }
+#endif

@@ -138,6 +138,8 @@ TEST(MaterialFiles, MaterialCommandsOnBothSystems) {
     model.Write("Mainrotor.obj", "# rotor\r\nmtllib main.mtl\r\n");
     model.Write("Tailrotor.obj", "mtllib tail.mtl\n");
     const Text dir = model.Folder();
+    Text wineDir = dir;  // the folder as the started Linux program sees it (a C: folder on Windows)
+    MapToWinePath(wineDir);
     const struct {
         ModelPart part;
         const char* material;
@@ -149,7 +151,7 @@ TEST(MaterialFiles, MaterialCommandsOnBothSystems) {
                   (ProgramStart{"open", "notepad", {p.material}, dir}))
             << p.material;
         EXPECT_EQ(MaterialFileStart(p.part, dir, "Alpha.xml", HostSystem::Linux),
-                  (ProgramStart{"open", "/usr/bin/gedit", {p.material}, dir}))
+                  (ProgramStart{"open", "/usr/bin/gedit", {p.material}, wineDir}))
             << p.material;
     }
     // Upper-case extension: the parameter file itself is read and names no material file.

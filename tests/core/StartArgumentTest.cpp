@@ -141,9 +141,16 @@ TEST(OpenPathParts, FolderAndNameMakeThePath) {
         {"a:b.xml", "a:b.xml", ""},
 #endif
         {"m.xml", "m.xml", ""},
+#ifdef _WIN32
+        // Windows names end at any "\\", "/" or ":", whichever comes last.
+        {"C:/Models\\Alpha\\Alpha.xml", "Alpha.xml", "C:/Models\\Alpha\\"},
+        {"/m/back\\slash.xml", "slash.xml", "/m/back\\"},
+        {"/m/a:b.xml", "b.xml", "/m/a:"},
+#else
         // Linux names may hold "\\" and ":".
         {"/m/back\\slash.xml", "back\\slash.xml", "/m/"},
         {"/m/a:b/c:d.xml", "c:d.xml", "/m/a:b/"},
+#endif
         // The name is taken from the end, not from where it first occurs.
         {"/m/Falke.xml-old/Falke.xml", "Falke.xml", "/m/Falke.xml-old/"},
         {"/m/" + std::string(60, 'n') + ".xml", std::string(60, 'n') + ".xml", "/m/"},

@@ -204,6 +204,7 @@ TEST(SetCommand, AllOrNothingWithAReasonForEachRefusal) {
 
 // A write in place that was cut short left its copy of the old content: --set names it and
 // touches nothing until it is dealt with. A copy that holds what the file holds just goes.
+#ifndef _WIN32  // Windows replaces a file by a rename and never writes one in place
 TEST(SetCommand, AnInterruptedSaveIsNamedAndLeftAlone) {
     Scratch s;
     const std::string copy = s.Path().substr(0, s.Path().size() - std::string("model.xml").size()) +
@@ -224,6 +225,7 @@ TEST(SetCommand, AnInterruptedSaveIsNamedAndLeftAlone) {
     EXPECT_EQ(s.Now(), Replaced(s.original, ">0.82<", ">0.9<"));
     EXPECT_FALSE(std::filesystem::exists(copy));
 }
+#endif
 
 TEST(SetCommand, AMissingElementIsTheWindowsJob) {
     Scratch s;

@@ -512,7 +512,8 @@ TEST(NormaliseCommand, UnreadableOrUnwritableFileExitsWithOne) {
     EXPECT_EQ(full.Run(full.target), 1);
     EXPECT_EQ(ReadBytes(full.target), full.original);
     EXPECT_EQ(full.out.str(), "");
-    EXPECT_NE(full.err.str().find("message: Datei konnte nicht gespeichert werden: " + full.target),
+    EXPECT_NE(full.err.str().find("message: Datei konnte nicht gespeichert werden: " +
+                                  EscapeField(full.target)),
               std::string::npos)
         << full.err.str();
 }

@@ -71,12 +71,22 @@ QString NamedCharacters(const QString& text) {
     return named.join(QStringLiteral(", "));
 }
 
+// On Windows the program's path texts are UTF-8 (platform/SystemPath.h); the local 8-bit code
+// page that QFile's names use there would lose characters.
 QString PathToQString(const std::string& path) {
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(path);
+#else
     return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
 }
 
 std::string PathFromQString(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toUtf8().toStdString();
+#else
     return QFile::encodeName(path).toStdString();
+#endif
 }
 
 }  // namespace kt

@@ -23,7 +23,7 @@ QString UnencodableCharacters(const QString& text);
 // that a reader can tell them even where the character itself cannot be shown.
 QString NamedCharacters(const QString& text);
 
-// File paths: native 8-bit file-system bytes <-> QString.
+// File paths: the program's path texts (the file system's bytes; UTF-8 on Windows) <-> QString.
 QString PathToQString(const std::string& path);
 std::string PathFromQString(const QString& path);
 

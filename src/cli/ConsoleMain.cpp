@@ -1,0 +1,42 @@
+// Entry of the console program kovan-tavi-cli: the batch commands, without Qt and without a
+// window, for systems where the window is not built (the Windows build) and for scripts.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/BatchMode.h"
+#include "cli/CommandLine.h"
+#include "platform/ProgramEnvironment.h"
+#include "platform/StdFileStore.h"
+#include "platform/TimeOfDay.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#endif
+
+int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    // The output is the same bytes as on Linux (LF line ends, no code page conversion), so that
+    // scripts read one format everywhere.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+    const kt::CommandLine command = kt::ParseCommandLine(kt::ProgramArguments(argc, argv));
+    if (!kt::IsBatchCommand(command)) {
+        const bool german = command.GermanUi.value_or(true);
+        std::cerr << "kovan-tavi-cli: "
+                  << (german ? "Das Fenster und --screenshot gibt es in diesem Programm nicht; "
+                               "es kennt nur die Befehle ohne Fenster (--help)."
+                             : "the window and --screenshot are not in this build; it has the "
+                               "commands without a window only (--help).")
+                  << '\n';
+        return 2;
+    }
+    kt::StdFileStore files;
+    const kt::BatchEnvironment env{kt::ExecutableFolder(argc > 0 ? argv[0] : nullptr), files,
+                                   kt::TimeOfDayNow};
+    return kt::RunBatch(command, env, std::cout, std::cerr);
+}
