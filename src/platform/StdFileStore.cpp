@@ -1,6 +1,7 @@
 #include "platform/StdFileStore.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -63,7 +64,10 @@ std::optional<std::string> TemporaryStem(const std::string& entry) {
 
 // When this process began, as the file clock tells it: a temporary file last written before
 // then belongs to no running write of this process.
-const fs::file_time_type kProcessStart = fs::file_time_type::clock::now();
+// File times come from the kernel's coarse clock, which can stand a few milliseconds behind
+// the clock read here: a file written just after the start may carry an earlier time. A second
+// of margin keeps such a write from counting as stale; a real leftover is removed next time.
+const fs::file_time_type kProcessStart = fs::file_time_type::clock::now() - std::chrono::seconds(1);
 
 }  // namespace
 

@@ -11,9 +11,6 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(failures "")
 
-function(fail text)
-    set(failures "${failures}\n  ${text}" PARENT_SCOPE)
-endfunction()
 
 # Whether the file at path holds exactly bytes.
 function(holds path bytes result)

@@ -4,6 +4,7 @@
 # backup copy after a --set.
 # Needs -DEXE=<kovan-tavi> -DSRC=<source folder> -DWORK=<scratch folder>.
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CliCommon.cmake)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/program")
@@ -16,18 +17,6 @@ set(PROG "${WORK}/program/${exe_name}")
 file(READ "${DATA}/model.xml" LF_MODEL)
 string(REPLACE "\n" "\r\n" MODEL "${LF_MODEL}")
 
-# Runs the program in WORK; checks the exit status, stdout against want (exactly) unless want
-# is "*", and stderr against err_pattern.
-function(expect status want err_pattern)
-    execute_process(COMMAND ${PROG} ${ARGN} WORKING_DIRECTORY "${WORK}"
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-    if(NOT "${rc}" STREQUAL "${status}" OR (NOT want STREQUAL "*" AND NOT out STREQUAL want)
-            OR NOT err MATCHES "${err_pattern}")
-        message(FATAL_ERROR "kovan-tavi ${ARGN}\nexpected exit ${status}, stdout:\n${want}\n"
-            "stderr matching '${err_pattern}'\ngot exit ${rc}, stdout:\n${out}\nstderr:\n${err}")
-    endif()
-    set(last_out "${out}" PARENT_SCOPE)
-endfunction()
 
 # text with each from replaced by the to behind it (pairs of arguments; "(nothing)" removes
 # from), written to WORK/name.

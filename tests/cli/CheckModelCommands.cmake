@@ -5,6 +5,7 @@
 # bytes when the old value is set again; unknown options.
 # Needs -DEXE=<kovan-tavi> -DSRC=<source folder> -DWORK=<scratch folder>.
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CliCommon.cmake)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/program" "${WORK}/kinds")
@@ -24,18 +25,6 @@ if(NOT model_hex STREQUAL fixture_hex)
     message(FATAL_ERROR "the fixture model.xml must have CR LF line ends")
 endif()
 
-# Runs the program in WORK; checks the exit status, and stdout against want (exactly) unless
-# want is "*", and stderr against the pattern err_pattern.
-function(expect status want err_pattern)
-    execute_process(COMMAND ${PROG} ${ARGN} WORKING_DIRECTORY "${WORK}"
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-    if(NOT "${rc}" STREQUAL "${status}" OR (NOT want STREQUAL "*" AND NOT out STREQUAL want)
-            OR NOT err MATCHES "${err_pattern}")
-        message(FATAL_ERROR "kovan-tavi ${ARGN}\nexpected exit ${status}, stdout:\n${want}\n"
-            "stderr matching '${err_pattern}'\ngot exit ${rc}, stdout:\n${out}\nstderr:\n${err}")
-    endif()
-    set(last_out "${out}" PARENT_SCOPE)
-endfunction()
 
 # The fixture with from replaced by to, written to kinds/<label>.xml.
 function(variant label from to)

@@ -12,9 +12,6 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(failures "")
 
-function(fail text)
-    set(failures "${failures}\n  ${text}" PARENT_SCOPE)
-endfunction()
 
 # Runs --normalise with the arguments; sets rc, err and out in the caller.
 function(normalise)

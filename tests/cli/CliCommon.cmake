@@ -8,3 +8,21 @@ function(lines_crlf out)
     endforeach()
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
+
+# Adds text to the list of failures that the script reports at its end (in failures).
+function(fail text)
+    set(failures "${failures}\n  ${text}" PARENT_SCOPE)
+endfunction()
+
+# Runs PROG in WORK; checks the exit status, stdout against want (exactly) unless want is "*",
+# and stderr against err_pattern. The output is left in last_out.
+function(expect status want err_pattern)
+    execute_process(COMMAND ${PROG} ${ARGN} WORKING_DIRECTORY "${WORK}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT "${rc}" STREQUAL "${status}" OR (NOT want STREQUAL "*" AND NOT out STREQUAL want)
+            OR NOT err MATCHES "${err_pattern}")
+        message(FATAL_ERROR "kovan-tavi ${ARGN}\nexpected exit ${status}, stdout:\n${want}\n"
+            "stderr matching '${err_pattern}'\ngot exit ${rc}, stdout:\n${out}\nstderr:\n${err}")
+    endif()
+    set(last_out "${out}" PARENT_SCOPE)
+endfunction()
