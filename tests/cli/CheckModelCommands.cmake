@@ -137,13 +137,6 @@ expect(3 "" "Position: \"Position\" matches 2 elements[^\n]*\n  MainRotor/Positi
     --get model.xml Mass Position en)
 
 # --- --set -----------------------------------------------------------------------------------
-function(expect_bytes file want label)
-    file(READ "${file}" now HEX)
-    string(HEX "${want}" want_hex)
-    if(NOT now STREQUAL want_hex)
-        message(FATAL_ERROR "${label}: ${file} holds other bytes than expected")
-    endif()
-endfunction()
 
 # Refusals: the file stays as it was and gets no backup, whatever else was asked. Each case:
 # the pattern of the error output, then the arguments behind the file ("de": in German).

@@ -5,6 +5,7 @@
 # English runs that say nothing in German.
 # Needs -DEXE=<kovan-tavi> -DSRC=<source folder> -DWORK=<scratch folder>.
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CliCommon.cmake)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/program" "${WORK}/bare" "${WORK}/emptydoc" "${WORK}/sample")
@@ -20,33 +21,6 @@ set(PROG "${WORK}/program/${exe_name}")
 file(READ "${DATA}/model.xml" MODEL)
 string(REPLACE "\n" "\r\n" MODEL "${MODEL}")
 file(WRITE "${WORK}/model.xml" "${MODEL}")
-
-# Runs prog in WORK; checks the exit status, stdout against want (exactly, unless "*") and
-# stderr against err_pattern. Leaves stdout and stderr in last_out and last_err.
-function(expect_prog prog status want err_pattern)
-    execute_process(COMMAND ${prog} ${ARGN} WORKING_DIRECTORY "${WORK}"
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
-    if(NOT "${rc}" STREQUAL "${status}" OR (NOT want STREQUAL "*" AND NOT out STREQUAL want)
-            OR NOT err MATCHES "${err_pattern}")
-        message(FATAL_ERROR "kovan-tavi ${ARGN}\nexpected exit ${status}, stdout:\n${want}\n"
-            "stderr matching '${err_pattern}'\ngot exit ${rc}, stdout:\n${out}\nstderr:\n${err}")
-    endif()
-    set(last_out "${out}" PARENT_SCOPE)
-    set(last_err "${err}" PARENT_SCOPE)
-endfunction()
-function(expect status want err_pattern)
-    expect_prog("${PROG}" "${status}" "${want}" "${err_pattern}" ${ARGN})
-    set(last_out "${last_out}" PARENT_SCOPE)
-    set(last_err "${last_err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_bytes file want label)
-    file(READ "${file}" now HEX)
-    string(HEX "${want}" want_hex)
-    if(NOT now STREQUAL want_hex)
-        message(FATAL_ERROR "${label}: ${file} holds other bytes than expected")
-    endif()
-endfunction()
 
 # --- files the editor refuses are refused by every batch command, for the same reason ------
 # UTF-16 by its byte-order mark (CMake writes no NUL bytes; the mark alone is refused too), and

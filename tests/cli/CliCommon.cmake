@@ -14,10 +14,10 @@ function(fail text)
     set(failures "${failures}\n  ${text}" PARENT_SCOPE)
 endfunction()
 
-# Runs PROG in WORK; checks the exit status, stdout against want (exactly) unless want is "*",
-# and stderr against err_pattern. The output is left in last_out.
-function(expect status want err_pattern)
-    execute_process(COMMAND ${PROG} ${ARGN} WORKING_DIRECTORY "${WORK}"
+# Runs prog in WORK; checks the exit status, stdout against want (exactly) unless want is "*",
+# and stderr against err_pattern. The output is left in last_out and last_err.
+function(expect_prog prog status want err_pattern)
+    execute_process(COMMAND ${prog} ${ARGN} WORKING_DIRECTORY "${WORK}"
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
     if(NOT "${rc}" STREQUAL "${status}" OR (NOT want STREQUAL "*" AND NOT out STREQUAL want)
             OR NOT err MATCHES "${err_pattern}")
@@ -25,4 +25,21 @@ function(expect status want err_pattern)
             "stderr matching '${err_pattern}'\ngot exit ${rc}, stdout:\n${out}\nstderr:\n${err}")
     endif()
     set(last_out "${out}" PARENT_SCOPE)
+    set(last_err "${err}" PARENT_SCOPE)
+endfunction()
+
+# expect_prog with the program under test, PROG.
+function(expect status want err_pattern)
+    expect_prog("${PROG}" "${status}" "${want}" "${err_pattern}" ${ARGN})
+    set(last_out "${last_out}" PARENT_SCOPE)
+    set(last_err "${last_err}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless file holds exactly the bytes of want.
+function(expect_bytes file want label)
+    file(READ "${file}" now HEX)
+    string(HEX "${want}" want_hex)
+    if(NOT now STREQUAL want_hex)
+        message(FATAL_ERROR "${label}: ${file} holds other bytes than expected")
+    endif()
 endfunction()
