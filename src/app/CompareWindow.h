@@ -56,6 +56,8 @@ class CompareWindow : public QWidget {
     bool Compare(const VersionChoice& version, bool germanUi);
     // Compares again after the document changed.
     void Refresh();
+    // Shows the open comparison in the language the window switched to.
+    void SetLanguage(bool germanUi);
 
     // The buttons' work, for the buttons and for tests: the selected difference, every one.
     void TakeSelected();

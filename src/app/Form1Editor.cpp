@@ -25,6 +25,7 @@
 #include "app/Form1.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
+#include "platform/qt/UiText.h"
 #include "platform/qt/Win1252.h"
 #include "table/qt/RowTableModel.h"
 
@@ -312,13 +313,7 @@ std::optional<Text> Form1::FieldText(QWidget* field) {
         // characters are named with their code points, which survive where they cannot.
         const QString named = NamedCharacters(UnencodableCharacters(text));
         dialogs_->ShowUnicodeMessage(
-            germanUi_ ? QStringLiteral("Diese Zeichen k\u00F6nnen in der Datei (Windows-1252) "
-                                       "nicht gespeichert werden: %1\r\nDer Wert wurde nicht "
-                                       "\u00FCbernommen.")
-                            .arg(named)
-                      : QStringLiteral("These characters cannot be saved in the file "
-                                       "(Windows-1252): %1\r\nThe value was not taken over.")
-                            .arg(named));
+            UiText(LanguageOf(germanUi_), Msg::CharactersNotStorable).arg(named));
     }
     return bytes;
 }

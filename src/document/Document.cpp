@@ -34,22 +34,10 @@ void ResolveInterruptedSave(const std::string& path, bool germanUi, MessageSink&
         return;
     }
     const Text name = SplitOpenPath(path).FileName;
-    const bool putBack = sink.AskQuestion(
-        germanUi ? "Ein fr\xFCheres Speichern von \"" + name +
-                       "\" wurde unterbrochen; die Datei ist vielleicht unvollst\xE4ndig. Der "
-                       "vorige Inhalt liegt in " +
-                       *copy + ". Den vorigen Inhalt zur\xFC" + "ckholen?"
-                 : "An earlier save of \"" + name +
-                       "\" was interrupted; the file may be incomplete. The previous content is "
-                       "kept in " +
-                       *copy + ". Put the previous content back?");
+    const bool putBack =
+        sink.AskQuestion(Say(LanguageOf(germanUi), Msg::InterruptedSaveQuestion, {name, *copy}));
     if (!putBack) {
-        throw InOutError(germanUi ? "Ein fr\xFCheres Speichern wurde unterbrochen; die Datei "
-                                    "bleibt, wie sie ist, und ihr voriger Inhalt liegt in " +
-                                        *copy
-                                  : "An earlier save was interrupted; the file is left as it is "
-                                    "and its previous content is kept in " +
-                                        *copy);
+        throw InOutError(Say(LanguageOf(germanUi), Msg::InterruptedSaveKept, {*copy}));
     }
     PutBackInterruptedSave(path);
 }
@@ -189,12 +177,7 @@ Document::SaveOutcome Document::Save(bool makeBackup, FileStore& files,
         return outcome;
     }
     if (endMark) {
-        sink.ShowMessage(
-            settings.GermanUi
-                ? "Das Dateiende-Zeichen (Byte 26) am Ende der Datei wurde nicht mit gespeichert; "
-                  "das Modell braucht es nicht."
-                : "The end-of-file mark (byte 26) at the end of the file was not saved again; the "
-                  "model does not need it.");
+        sink.ShowMessage(Say(LanguageOf(settings.GermanUi), Msg::SaveEndMarkDropped));
         endMarkRead_ = false;
     }
     return Written(result, settings, sink);

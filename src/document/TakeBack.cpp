@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -101,24 +102,15 @@ Text TakeRefusalText(TakeRefusal refusal, bool germanUi) {
         case TakeRefusal::None:
             break;
         case TakeRefusal::OnlyHere:
-            return germanUi ? "Das Element gibt es nur hier; \xDC"
-                              "bernehmen l\xF6scht nie ein Element."
-                            : "The element is only here; taking values never deletes an element.";
+            return Say(LanguageOf(germanUi), Msg::TakeOnlyHere);
         case TakeRefusal::NotInTable:
-            return germanUi ? "Die Tabelle hat keine Zeile f\xFCr dieses Element; es l\xE4sst "
-                              "sich im Texteditor (Strg+E) einf\xFCgen."
-                            : "The table has no row for this element; add it in the text editor "
-                              "(Ctrl+E).";
+            return Say(LanguageOf(germanUi), Msg::TakeNotInTable);
         case TakeRefusal::WriteProtected:
-            return germanUi ? "Das Element ist hier schreibgesch\xFCtzt."
-                            : "The element is write-protected here.";
+            return Say(LanguageOf(germanUi), Msg::TakeWriteProtected);
         case TakeRefusal::ExpertOnly:
-            return germanUi ? "Den Schreibschutz \xE4ndert nur der Expertenmodus."
-                            : "Only expert mode changes the write protection.";
+            return Say(LanguageOf(germanUi), Msg::TakeExpertOnly);
         case TakeRefusal::Unreadable:
-            return germanUi ? "Die Zeile hat kein \xF6"
-                              "ffnendes Tag."
-                            : "The row has no opening tag.";
+            return Say(LanguageOf(germanUi), Msg::TakeUnreadable);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "document/WriteBack.h"
 
 #include "paramfile/Reader.h"
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -27,13 +28,7 @@ bool IsMarkedNew(const std::vector<Text>& subItems) {
 
 Text LineTooLongText(bool germanUi) {
     const Text limit = DecimalText(static_cast<long long>(kMaxTakenText));
-    return germanUi ? "Der Wert wird nicht gespeichert: seine Zeile w\xE4re l\xE4nger, als eine "
-                      "Zeile sein kann (hinter dem ersten Tag liest der Editor h\xF6"
-                      "chstens " +
-                          limit + " Zeichen)."
-                    : "The value is not stored: its line would be longer than a line can be (the "
-                      "editor reads at most " +
-                          limit + " characters behind the first tag).";
+    return Say(LanguageOf(germanUi), Msg::ValueLineTooLong, {limit});
 }
 
 ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
@@ -47,7 +42,8 @@ ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
     }
     RowState after = StateOf(pos);
     if (Pos(editorValue, after.Source) == 0) {
-        sink.ShowMessage("Old Value:" + editorValue + " nicht in " + after.Source + " gefunden!");
+        sink.ShowMessage(
+            Say(LanguageOf(germanUi), Msg::ValueOldNotFound, {editorValue, after.Source}));
         return result;
     }
     if (!joined.empty()) {

@@ -10,6 +10,7 @@
 #include "paramfile/Reader.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/Messages.h"
 #include "platform/SystemPath.h"
 #include "platform/Ttunit.h"
 
@@ -123,18 +124,15 @@ std::optional<Text> MakeBackupCopy(const std::string& targetPath, const Text& ti
     const BackupLocation backup = BackupLocationFor(targetPath, timeOfDay);
     try {
         if (!files.MakeFolder(backup.Folder)) {
-            throw InOutError(germanUi ? "unbekannter Grund" : "unknown reason");
+            throw InOutError(Say(LanguageOf(germanUi), Msg::BackupUnknownReason));
         }
     } catch (const std::exception& e) {
         const std::string folder = backup.Folder.substr(0, backup.Folder.size() - 1);
         std::error_code ec;
         if (files.Exists(folder) && !std::filesystem::is_directory(SystemPath(folder), ec)) {
-            return germanUi ? "eine Datei namens backup steht an der Stelle des Ordners"
-                            : "a file named backup stands where the folder should be";
+            return Say(LanguageOf(germanUi), Msg::BackupFileInTheWay);
         }
-        return (germanUi ? "der Ordner backup kann nicht angelegt werden: "
-                         : "the folder backup cannot be made: ") +
-               FileProblemText(e, germanUi);
+        return Say(LanguageOf(germanUi), Msg::BackupNoFolder, {FileProblemText(e, germanUi)});
     }
     // A copy of the same time of day from another day, or from a save in the same second,
     // keeps its name: this copy takes the next free one.
@@ -151,19 +149,17 @@ std::optional<Text> MakeBackupCopy(const std::string& targetPath, const Text& ti
             if (files.Exists(file)) {
                 continue;  // taken in the meantime
             }
-            return germanUi ? "die Kopie ist misslungen" : "the copy failed";
+            return Say(LanguageOf(germanUi), Msg::BackupCopyFailed);
         } catch (const std::exception& e) {
             const auto* cause = dynamic_cast<const FileError*>(&e);
             if (cause && cause->Problem() == FileProblem::NameTooLong) {
-                return germanUi ? "der Name der Sicherungskopie w\xE4re zu lang"
-                                : "the name of the backup copy would be too long";
+                return Say(LanguageOf(germanUi), Msg::BackupNameTooLong);
             }
-            return (germanUi ? "die Kopie ist misslungen: " : "the copy failed: ") +
-                   FileProblemText(e, germanUi);
+            return Say(LanguageOf(germanUi), Msg::BackupCopyFailedBecause,
+                       {FileProblemText(e, germanUi)});
         }
     }
-    return germanUi ? "alle Namen f\xFCr diese Uhrzeit sind vergeben"
-                    : "every name for this time of day is taken";
+    return Say(LanguageOf(germanUi), Msg::BackupNamesTaken);
 }
 
 // Appends the Face elements of one old-style faces list without a word; true when at least
@@ -274,24 +270,20 @@ bool OpensAgain(const Text& bytes) {
 }  // namespace
 
 Text SaveFailedText(const std::string& path, const Text& reason, bool germanUi) {
-    if (germanUi) {
-        return "Datei konnte nicht gespeichert werden: " + path + kLineEnd + reason + kLineEnd +
-               "Die bisherige Datei ist unver\xE4ndert.";
-    }
-    return "The file could not be saved: " + path + kLineEnd + reason + kLineEnd +
-           "The previous file is unchanged.";
+    const Language language = LanguageOf(germanUi);
+    return Say(language, Msg::SaveFailed, {path}) + kLineEnd + reason + kLineEnd +
+           Say(language, Msg::SavePreviousUnchanged);
 }
 
 Text ChangedMeanwhileText(bool germanUi) {
-    return germanUi ? "Ein anderes Programm hat die Datei ge\xE4ndert, nachdem sie gelesen wurde."
-                    : "Another program changed the file after it was read.";
+    return Say(LanguageOf(germanUi), Msg::SaveChangedMeanwhile);
 }
 
-bool ConvertFaces(Text& out, const Text& source, MessageSink& sink) {
+bool ConvertFaces(Text& out, const Text& source, MessageSink& sink, bool germanUi) {
     if (!AppendFaces(out, source)) {
         return false;
     }
-    sink.ShowMessage("faces werden konvertiert!");
+    sink.ShowMessage(Say(LanguageOf(germanUi), Msg::FacesConverted));
     return true;
 }
 
@@ -311,19 +303,12 @@ Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink, b
         return out;
     }
     if (!OpensAgain(out)) {
-        sink.ShowMessage(
-            germanUi ? "faces werden nicht konvertiert: mit den Face-Elementen h\xE4tte die Datei "
-                       "mehr als 701 Zeilen und lie\xDF"
-                       "e sich nicht mehr \xF6"
-                       "ffnen. Die faces-Liste wird unver\xE4ndert gespeichert."
-                     : "faces are not converted: with the Face elements the file would have more "
-                       "than 701 rows and could not be opened again. The faces list is saved "
-                       "unchanged.");
+        sink.ShowMessage(Say(LanguageOf(germanUi), Msg::FacesNotConverted));
         facesConverted = false;
         return Rows(table, false, lists);
     }
     for (std::size_t i = 0; i < lists; ++i) {
-        sink.ShowMessage("faces werden konvertiert!");
+        sink.ShowMessage(Say(LanguageOf(germanUi), Msg::FacesConverted));
     }
     return out;
 }
@@ -354,30 +339,21 @@ Text FileProblemText(const std::exception& error, bool germanUi) {
     const auto* file = dynamic_cast<const FileError*>(&error);
     switch (file ? file->Problem() : FileProblem::Other) {
         case FileProblem::NotWritable:
-            return germanUi ? "Die Datei ist schreibgesch\xFCtzt." : "The file is write-protected.";
+            return Say(LanguageOf(germanUi), Msg::ProblemNotWritable);
         case FileProblem::NoPermission:
-            return germanUi ? "Keine Berechtigung, in diesem Ordner zu schreiben."
-                            : "No permission to write to this folder.";
+            return Say(LanguageOf(germanUi), Msg::ProblemNoPermission);
         case FileProblem::DiskFull:
-            return germanUi ? "Auf dem Datentr\xE4ger ist kein Platz mehr."
-                            : "There is no room left on the disk.";
+            return Say(LanguageOf(germanUi), Msg::ProblemDiskFull);
         case FileProblem::NameTooLong:
-            return germanUi ? "Der Dateiname ist zu lang." : "The file name is too long.";
+            return Say(LanguageOf(germanUi), Msg::ProblemNameTooLong);
         case FileProblem::NotRegularFile:
-            return germanUi ? "Das Ziel ist keine gew\xF6hnliche Datei."
-                            : "The target is not a regular file.";
+            return Say(LanguageOf(germanUi), Msg::ProblemNotRegularFile);
         case FileProblem::IsFolder:
-            return germanUi ? "Das Ziel ist ein Ordner." : "The target is a folder.";
+            return Say(LanguageOf(germanUi), Msg::ProblemIsFolder);
         case FileProblem::AppendOnly:
-            return germanUi ? "Die Datei nimmt nur Anh\xE4nge an (Attribut \"a\", chattr +a) und "
-                              "kann nicht neu geschrieben werden."
-                            : "The file only takes appends (attribute \"a\", chattr +a) and "
-                              "cannot be rewritten.";
+            return Say(LanguageOf(germanUi), Msg::ProblemAppendOnly);
         case FileProblem::Locked:
-            return germanUi ? "Ein anderes Programm speichert die Datei gerade (es h\xE4lt ihre "
-                              "Sperre); bitte sp\xE4ter noch einmal versuchen."
-                            : "Another program is saving the file just now (it holds the file's "
-                              "lock); please try again later.";
+            return Say(LanguageOf(germanUi), Msg::ProblemLocked);
         case FileProblem::Other:
             break;
     }
@@ -412,10 +388,7 @@ SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bo
     if (makeBackup && std::filesystem::exists(status)) {
         const std::optional<Text> noBackup = MakeBackupCopy(targetPath, timeOfDay, files, germanUi);
         if (noBackup &&
-            !sink.AskQuestion(germanUi ? "Es konnte keine Sicherungskopie angelegt werden (" +
-                                             *noBackup + "); trotzdem speichern?"
-                                       : "No backup copy could be made (" + *noBackup +
-                                             "); save anyway?")) {
+            !sink.AskQuestion(Say(LanguageOf(germanUi), Msg::SaveNoBackupAnyway, {*noBackup}))) {
             return result;
         }
     }

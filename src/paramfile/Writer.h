@@ -17,10 +17,10 @@ namespace kt {
 // Appends the Face elements (six lines each, CR LF after every line) for the old-style faces
 // list of one row source: the text after its first ">" up to its closing tag, fields separated
 // by ";", four per face (position; area; cw; normal), each trimmed; an empty normal becomes
-// "0,1,0"; a face without position, area or cw is left out. Shows "faces werden konvertiert!"
+// "0,1,0"; a face without position, area or cw is left out. Says that faces are converted
 // and returns true when at least one Face element was made; otherwise appends nothing, shows
 // nothing and returns false (the caller then writes the row source as it is).
-bool ConvertFaces(Text& out, const Text& source, MessageSink& sink);
+bool ConvertFaces(Text& out, const Text& source, MessageSink& sink, bool germanUi);
 
 // True when the writer writes a row of this caption and these value entries: not a row marked
 // "new" (an element not yet given a value), not a group header row.

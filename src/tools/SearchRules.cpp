@@ -24,10 +24,7 @@ bool SearchListContains(const std::vector<Text>& list, const Text& term) {
 }
 
 Text SearchQuestion(const Text& term, bool germanUi) {
-    if (germanUi) {
-        return "Nach \"" + term + "\" suchen";
-    }
-    return "search for \"" + term + "\"";
+    return Say(LanguageOf(germanUi), Msg::SearchQuestion, {term});
 }
 
 SearchChangeAction SuchenChangeAction(const std::vector<Text>& list, const Text& text) {

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "FormFixture.h"
+#include "LooksGerman.h"
 #include "app/CompareWindow.h"
 #include "tools/ModelCompare.h"
 
@@ -111,6 +112,32 @@ class CompareFixture : public SampleWindowFixture {
 };
 
 }  // namespace
+
+TEST_F(CompareFixture, AnOpenComparisonFollowsALanguageSwitch) {
+    OpenWithBackup();
+    CompareWindow* window = CompareWithBackup();
+    ASSERT_NE(window, nullptr);
+    const auto texts = [&] {
+        QStringList out{window->windowTitle(), Find<QLabel>("CompareHeading")->text(),
+                        Find<QPushButton>("CompareTakeAll")->text(), Line("Mass")->text(3)};
+        for (int i = 0; i < 4; ++i) {
+            out << Find<QTreeWidget>("CompareList")->headerItem()->text(i);
+        }
+        return out;
+    };
+    EXPECT_EQ(texts().mid(0, 1), QStringList{"Vergleich"});
+    EXPECT_TRUE(texts()[1].contains("Sicherungskopie vom")) << texts()[1].toStdString();
+
+    Dialogs.Answers = {true};
+    QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
+    ASSERT_FALSE(Form->GermanUi());
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(texts().mid(0, 1), QStringList{"Compare"});
+    EXPECT_TRUE(texts()[1].contains("Backup of")) << texts()[1].toStdString();
+    for (const QString& text : texts()) {
+        EXPECT_FALSE(test::LooksGerman(FromQStringLossy(text))) << text.toStdString();
+    }
+}
 
 TEST_F(CompareFixture, TakesOneValueUndoesItTakesAllAndSavesTheBackupsBytes) {
     Form1& form = OpenWithBackup();
