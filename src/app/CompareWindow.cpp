@@ -21,33 +21,29 @@ namespace kt {
 
 namespace {
 
-QString Tr(bool germanUi, Msg id) {
-    return UiText(LanguageOf(germanUi), id);
-}
-
-QString KindText(const ElementDifference& d, bool germanUi) {
+QString KindText(const ElementDifference& d, Language language) {
     switch (d.Kind) {
         case DifferenceKind::Value:
-            return Tr(germanUi, Msg::KindValue);
+            return UiText(language, Msg::KindValue);
         case DifferenceKind::OnlyFirst:
-            return Tr(germanUi, Msg::KindOnlyHere);
+            return UiText(language, Msg::KindOnlyHere);
         case DifferenceKind::OnlySecond:
-            return Tr(germanUi, Msg::KindOnlyThere);
+            return UiText(language, Msg::KindOnlyThere);
         case DifferenceKind::Moved:
-            return Tr(germanUi, Msg::KindMoved);
+            return UiText(language, Msg::KindMoved);
         case DifferenceKind::Attribute:
             break;
     }
     if (d.Attribute == "edit") {
-        return Tr(germanUi, Msg::KindEdit);
+        return UiText(language, Msg::KindEdit);
     }
     if (d.Attribute == "group") {
-        return Tr(germanUi, Msg::KindGroup);
+        return UiText(language, Msg::KindGroup);
     }
     if (d.Attribute == "color") {
-        return Tr(germanUi, Msg::KindColor);
+        return UiText(language, Msg::KindColor);
     }
-    return Tr(germanUi, Msg::KindTexture);
+    return UiText(language, Msg::KindTexture);
 }
 
 // A value on one line: line breaks shown as the pilcrow, none shown as a dash.
@@ -62,19 +58,20 @@ QString Shown(const std::optional<Text>& value) {
 
 }  // namespace
 
-std::vector<VersionChoice> VersionChoices(const std::string& path, bool germanUi) {
+std::vector<VersionChoice> VersionChoices(const std::string& path, Language language) {
     std::vector<VersionChoice> choices;
-    choices.push_back({VersionKind::Disk, path, Tr(germanUi, Msg::VersionDisk)});
-    const QLocale locale = germanUi ? QLocale(QLocale::German) : QLocale(QLocale::English);
+    choices.push_back({VersionKind::Disk, path, UiText(language, Msg::VersionDisk)});
+    const QLocale locale =
+        language == Language::German ? QLocale(QLocale::German) : QLocale(QLocale::English);
     for (const BackupFile& backup : BackupsOf(path)) {
         const QDateTime written = QDateTime::fromSecsSinceEpoch(backup.Written);
-        const QString label = Tr(germanUi, Msg::VersionBackup)
+        const QString label = UiText(language, Msg::VersionBackup)
                                   .arg(locale.toString(written.date(), QLocale::ShortFormat),
                                        locale.toString(written.time(), QStringLiteral("HH:mm:ss")),
                                        locale.toString(static_cast<qulonglong>(backup.Size)));
         choices.push_back({VersionKind::Backup, backup.Path, label});
     }
-    choices.push_back({VersionKind::Other, std::string(), Tr(germanUi, Msg::VersionOther)});
+    choices.push_back({VersionKind::Other, std::string(), UiText(language, Msg::VersionOther)});
     return choices;
 }
 
@@ -128,7 +125,7 @@ CompareWindow::CompareWindow(QWidget* parent, Document& doc, DialogService& dial
         const TakeRefusal refusal =
             i ? CanTake(doc_, comparison_, *i, hooks_.ExpertMode()) : TakeRefusal::Unreadable;
         takeValue_->setEnabled(i && refusal == TakeRefusal::None);
-        Say(i ? ToQString(TakeRefusalText(refusal, germanUi_)) : QString());
+        Say(i ? ToQString(TakeRefusalText(refusal, language_)) : QString());
     });
     connect(onlyDiffering_, &QCheckBox::toggled, this, [this] { LimitTable(); });
     connect(takeValue_, &QPushButton::clicked, this, [this] { TakeSelected(); });
@@ -136,10 +133,10 @@ CompareWindow::CompareWindow(QWidget* parent, Document& doc, DialogService& dial
     connect(restore_, &QPushButton::clicked, this, [this] { TakeAll(); });
 }
 
-bool CompareWindow::Compare(const VersionChoice& version, bool germanUi) {
-    germanUi_ = germanUi;
+bool CompareWindow::Compare(const VersionChoice& version, Language language) {
+    language_ = language;
     try {
-        there_ = ReadModelForComparison(version.Path, germanUi);
+        there_ = ReadModelForComparison(version.Path, language);
     } catch (const std::exception& e) {
         dialogs_.ShowUnicodeMessage(PathToQString(version.Path) + "\n" + ToQString(e.what()));
         return false;
@@ -150,13 +147,13 @@ bool CompareWindow::Compare(const VersionChoice& version, bool germanUi) {
     return true;
 }
 
-void CompareWindow::SetLanguage(bool germanUi) {
-    if (germanUi == germanUi_ || !isVisible()) {
+void CompareWindow::SetLanguage(Language language) {
+    if (language == language_ || !isVisible()) {
         return;  // a hidden window takes the language with its next comparison
     }
-    germanUi_ = germanUi;
+    language_ = language;
     if (version_.Kind == VersionKind::Backup) {
-        for (const VersionChoice& choice : VersionChoices(doc_.FilePath(), germanUi)) {
+        for (const VersionChoice& choice : VersionChoices(doc_.FilePath(), language)) {
             if (choice.Kind == VersionKind::Backup && choice.Path == version_.Path) {
                 version_.Label = choice.Label;
             }
@@ -167,35 +164,35 @@ void CompareWindow::SetLanguage(bool germanUi) {
 }
 
 void CompareWindow::ApplyTexts() {
-    const bool g = germanUi_;
-    setWindowTitle(Tr(g, Msg::CompareTitle));
+    const Language g = language_;
+    setWindowTitle(UiText(g, Msg::CompareTitle));
     const QString path = PathToQString(version_.Path);
     switch (version_.Kind) {
         case VersionKind::Disk:
-            heading_->setText(Tr(g, Msg::CompareWithDisk).arg(path));
+            heading_->setText(UiText(g, Msg::CompareWithDisk).arg(path));
             break;
         case VersionKind::Backup:
-            heading_->setText(Tr(g, Msg::CompareWithBackup).arg(version_.Label, path));
+            heading_->setText(UiText(g, Msg::CompareWithBackup).arg(version_.Label, path));
             break;
         case VersionKind::Other:
-            heading_->setText(Tr(g, Msg::CompareWithOther).arg(path));
+            heading_->setText(UiText(g, Msg::CompareWithOther).arg(path));
             break;
     }
-    list_->setHeaderLabels({Tr(g, Msg::CompareElement), Tr(g, Msg::CompareHere),
-                            Tr(g, Msg::CompareThere), Tr(g, Msg::CompareKind)});
-    onlyDiffering_->setText(Tr(g, Msg::CompareOnlyDiffering));
-    takeValue_->setText(Tr(g, Msg::CompareTakeValue));
-    takeAll_->setText(Tr(g, Msg::CompareTakeAll));
-    restore_->setText(Tr(g, Msg::CompareRestore));
+    list_->setHeaderLabels({UiText(g, Msg::CompareElement), UiText(g, Msg::CompareHere),
+                            UiText(g, Msg::CompareThere), UiText(g, Msg::CompareKind)});
+    onlyDiffering_->setText(UiText(g, Msg::CompareOnlyDiffering));
+    takeValue_->setText(UiText(g, Msg::CompareTakeValue));
+    takeAll_->setText(UiText(g, Msg::CompareTakeAll));
+    restore_->setText(UiText(g, Msg::CompareRestore));
     restore_->setVisible(version_.Kind == VersionKind::Backup);
-    note_->setText(Tr(g, Msg::CompareNote));
+    note_->setText(UiText(g, Msg::CompareNote));
 }
 
 void CompareWindow::Refresh() {
     if (version_.Path.empty()) {
         return;
     }
-    comparison_ = CompareWithVersion(doc_, there_, germanUi_);
+    comparison_ = CompareWithVersion(doc_, there_, language_);
     Fill();
     LimitTable();
 }
@@ -210,7 +207,7 @@ void CompareWindow::Fill() {
             element += "@" + ToQString(d.Attribute);
         }
         auto* item = new QTreeWidgetItem(
-            list_, {element, Shown(d.First), Shown(d.Second), KindText(d, germanUi_)});
+            list_, {element, Shown(d.First), Shown(d.Second), KindText(d, language_)});
         item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(i));
         item->setToolTip(1, ToQString(d.First.value_or(Text())));
         item->setToolTip(2, ToQString(d.Second.value_or(Text())));
@@ -223,7 +220,7 @@ void CompareWindow::Fill() {
     restore_->setEnabled(count > 0);
     takeValue_->setEnabled(false);
     if (count == 0) {
-        Say(Tr(germanUi_, Msg::CompareNoDifferences));
+        Say(UiText(language_, Msg::CompareNoDifferences));
     } else if (list_->topLevelItemCount() > 0) {
         const int row = static_cast<int>(std::min(selected.value_or(0), count - 1));
         list_->setCurrentItem(list_->topLevelItem(row));
@@ -272,7 +269,7 @@ void CompareWindow::TakeSelected() {
     const std::optional<std::size_t> row = TableRowOf(doc_, comparison_, *i);
     const TakeRefusal refusal = TakeDifference(doc_, comparison_, *i, hooks_.ExpertMode());
     if (refusal != TakeRefusal::None) {
-        Say(ToQString(TakeRefusalText(refusal, germanUi_)));
+        Say(ToQString(TakeRefusalText(refusal, language_)));
         return;
     }
     hooks_.Changed(HistoryStep{ChangeKind::Value, *row, false, false, false});
@@ -290,8 +287,8 @@ void CompareWindow::TakeAll() {
         hooks_.Changed(HistoryStep{ChangeKind::Value, first, false, false, true});
     }
     Refresh();
-    const QString taken = Tr(germanUi_, Msg::CompareTaken).arg(result.Taken).arg(before);
-    Say(result.Refused == 0 ? taken : taken + " " + Tr(germanUi_, Msg::CompareOthersListed));
+    const QString taken = UiText(language_, Msg::CompareTaken).arg(result.Taken).arg(before);
+    Say(result.Refused == 0 ? taken : taken + " " + UiText(language_, Msg::CompareOthersListed));
 }
 
 }  // namespace kt

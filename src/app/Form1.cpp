@@ -504,7 +504,7 @@ void Form1::FormCreate(bool startMode) {
             Suchen->addItems({"neuer Suchbegriff", "suchen aus"});
             Suchen->setEditText("neuer Suchbegriff");
         }
-        searchList_ = {SearchPromptEntry(true), SearchStopEntry(true)};
+        searchList_ = {SearchPromptEntry(Language::German), SearchStopEntry(Language::German)};
         const QSignalBlocker block(FilterBox);
         FilterBox->clear();
         for (const Text& item : DesignedFilterBoxItems()) {
@@ -538,15 +538,15 @@ void Form1::ApplyLanguageTexts() {
         }
     }
     if (compare_ != nullptr) {
-        compare_->SetLanguage(germanUi_);
+        compare_->SetLanguage(language);
     }
     ReloadButton->setText(ToQString(Say(LanguageOf(germanUi_), Msg::ButtonReload)));
     ShowRowButton->setText(ToQString(Say(LanguageOf(germanUi_), Msg::ButtonShow)));
     StatusClose->setToolTip(ToQString(Say(LanguageOf(germanUi_), Msg::StatusHide)));
     dialogs_->SetLanguage(LanguageOf(germanUi_));
     ApplyFileCommandTexts();
-    const Text prompt = SearchPromptEntry(germanUi_);
-    const Text stop = SearchStopEntry(germanUi_);
+    const Text prompt = SearchPromptEntry(LanguageOf(germanUi_));
+    const Text stop = SearchStopEntry(LanguageOf(germanUi_));
     // A term typed in the old language is no search of the new one: the box shows its prompt
     // again and its question is not asked any more.
     SearchTimer->stop();
@@ -566,7 +566,8 @@ void Form1::LoadDocumentationFiles() {
     for (int i = 0; i < FilterBox->count(); ++i) {
         items.push_back(FromQStringLossy(FilterBox->itemText(i)));
     }
-    const bool loaded = LoadDocumentation(programFolder_, germanUi_, catalogue_, items, *dialogs_);
+    const bool loaded =
+        LoadDocumentation(programFolder_, LanguageOf(germanUi_), catalogue_, items, *dialogs_);
     formatHints_ = FormatHints(catalogue_);
     if (loaded) {
         const QSignalBlocker block(FilterBox);
@@ -744,7 +745,7 @@ std::optional<Text> Form1::FormatWarning(ViewKind view, std::size_t row) {
         return std::nullopt;
     }
     return RowFormatWarning(formatHints_, table.At(row), doc_.Rows().GetRowSource(*source),
-                            germanUi_);
+                            LanguageOf(germanUi_));
 }
 
 }  // namespace kt

@@ -41,7 +41,7 @@ constexpr int kLargestPanelHeight = 204;
 // --- Messages ------------------------------------------------------------------------------
 
 void Form1::ShowLoadReport() {
-    const Text text = doc_.LoadReport(germanUi_);
+    const Text text = doc_.LoadReport(LanguageOf(germanUi_));
     if (!text.empty()) {
         dialogs_->ShowMessage(text);
     }
@@ -59,7 +59,7 @@ void Form1::ShowGathered(const std::vector<ListedMessage>& messages, const std::
     const Text name = FileNamePart(path);
     const Text heading =
         Say(LanguageOf(germanUi_), opening ? Msg::MessagesOpening : Msg::MessagesSaving, {name});
-    dialogs_->ShowMessageList(heading, messages, germanUi_,
+    dialogs_->ShowMessageList(heading, messages, LanguageOf(germanUi_),
                               [this](std::size_t line) { Guarded([&] { SelectFileLine(line); }); });
 }
 
@@ -106,7 +106,7 @@ void Form1::SetButtonTip(QAbstractButton* button, const Text& tip) {
     QString text = ToQString(tip);
     for (const auto& [b, key] : shortcuts_) {
         if (b == button) {
-            text += " (" + KeyName(key, germanUi_) + ")";
+            text += " (" + KeyName(key, LanguageOf(germanUi_)) + ")";
         }
     }
     button->setToolTip(text);

@@ -30,10 +30,10 @@ namespace kt {
 namespace {
 
 // The undo and redo tool tips: what the next step takes back or makes again.
-QString HistoryTip(const HistoryEntry* entry, bool undo, const QKeySequence& key, bool germanUi) {
-    const Language language = LanguageOf(germanUi);
+QString HistoryTip(const HistoryEntry* entry, bool undo, const QKeySequence& key,
+                   Language language) {
     QString verb = UiText(language, undo ? Msg::HistoryUndo : Msg::HistoryRedo);
-    const QString keys = " (" + KeyName(key, germanUi) + ")";
+    const QString keys = " (" + KeyName(key, language) + ")";
     if (entry == nullptr) {
         return verb + keys;
     }
@@ -147,7 +147,7 @@ bool Form1::MayReplaceDocument() {
         return true;
     }
     const Text question = Say(LanguageOf(germanUi_), Msg::AskSaveChanges, {doc_.ShownName()});
-    switch (dialogs_->AskSaveChanges(question, germanUi_)) {
+    switch (dialogs_->AskSaveChanges(question, LanguageOf(germanUi_))) {
         case SaveChoice::Save:
             save_itClick(true);
             return !doc_.Unsaved();
@@ -231,7 +231,8 @@ bool Form1::MayOverwriteDisk() {
     if (!doc_.IsOpen() || doc_.DiskChange() != DiskState::Changed) {
         return true;
     }
-    switch (dialogs_->AskDiskChange(doc_.DiskChangedQuestion(germanUi_), germanUi_)) {
+    switch (dialogs_->AskDiskChange(doc_.DiskChangedQuestion(LanguageOf(germanUi_)),
+                                    LanguageOf(germanUi_))) {
         case DiskChoice::Overwrite:
             doc_.AcceptDiskVersion();
             return true;
@@ -463,8 +464,10 @@ void Form1::UpdateDocumentState() {
     setWindowModified(unsaved);
     UndoAction->setEnabled(doc_.CanUndo());
     RedoAction->setEnabled(doc_.CanRedo());
-    UndoAction->setToolTip(HistoryTip(doc_.NextUndo(), true, UndoAction->shortcut(), germanUi_));
-    RedoAction->setToolTip(HistoryTip(doc_.NextRedo(), false, RedoAction->shortcut(), germanUi_));
+    UndoAction->setToolTip(
+        HistoryTip(doc_.NextUndo(), true, UndoAction->shortcut(), LanguageOf(germanUi_)));
+    RedoAction->setToolTip(
+        HistoryTip(doc_.NextRedo(), false, RedoAction->shortcut(), LanguageOf(germanUi_)));
     if (compare_ != nullptr && compare_->isVisible()) {
         compare_->Refresh();
     }

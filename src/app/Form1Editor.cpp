@@ -203,7 +203,7 @@ void Form1::Timer1Timer() {
     const QLocale locale = QLocale::system();
     const QString separator = locale.decimalPoint();
     const char decimal = separator.size() == 1 ? static_cast<char>(separator[0].toLatin1()) : '.';
-    const EditorPlan plan = PlanEditor(catalogue_, *row, source, germanUi_,
+    const EditorPlan plan = PlanEditor(catalogue_, *row, source, LanguageOf(germanUi_),
                                        decimal == 0 ? '.' : decimal, [&locale](const Text& t) {
                                            bool ok = false;
                                            locale.toDouble(ToQString(t), &ok);
@@ -326,7 +326,7 @@ void Form1::StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupFiel
     const Text oldGroup = FromQStringLossy(groupField->toolTip());
     const bool groupChanged = groupField->isVisible() && *group != oldGroup;
     const StoreResult result = StoreEditedValue(doc_, filterRows_, editor_, values, groupChanged,
-                                                oldGroup, *group, *dialogs_, germanUi_);
+                                                oldGroup, *group, *dialogs_, LanguageOf(germanUi_));
     if (result.GroupHintsChanged) {
         for (QLineEdit* g : {group1edit, group3edit, groupedit}) {
             g->setToolTip(ToQString(result.NewGroup));

@@ -9,9 +9,8 @@
 namespace kt {
 
 // A key in the interface language: "Strg+Umschalt+S" in German, "Ctrl+Shift+S" in English.
-inline QString KeyName(const QKeySequence& key, bool germanUi) {
+inline QString KeyName(const QKeySequence& key, Language language) {
     QString text = key.toString(QKeySequence::PortableText);
-    const Language language = LanguageOf(germanUi);
     text.replace(QLatin1String("Ctrl"), UiText(language, Msg::KeyCtrl));
     text.replace(QLatin1String("Shift"), UiText(language, Msg::KeyShift));
     return text;

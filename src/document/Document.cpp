@@ -24,7 +24,7 @@ RowState StateFrom(const Row& row, const Text& source) {
 
 Document::Document(TimeOfDaySource timeOfDay) : timeOfDay_(std::move(timeOfDay)) {}
 
-void ResolveInterruptedSave(const std::string& path, bool germanUi, MessageSink& sink) {
+void ResolveInterruptedSave(const std::string& path, Language language, MessageSink& sink) {
     const std::optional<std::string> copy = InterruptedSaveCopy(path);
     if (!copy) {
         return;
@@ -35,18 +35,18 @@ void ResolveInterruptedSave(const std::string& path, bool germanUi, MessageSink&
     }
     const Text name = SplitOpenPath(path).FileName;
     const bool putBack =
-        sink.AskQuestion(Say(LanguageOf(germanUi), Msg::InterruptedSaveQuestion, {name, *copy}));
+        sink.AskQuestion(Say(language, Msg::InterruptedSaveQuestion, {name, *copy}));
     if (!putBack) {
-        throw InOutError(Say(LanguageOf(germanUi), Msg::InterruptedSaveKept, {*copy}));
+        throw InOutError(Say(language, Msg::InterruptedSaveKept, {*copy}));
     }
     PutBackInterruptedSave(path);
 }
 
 void Document::Open(const std::string& path, const OpenSettings& settings, MessageSink& sink) {
-    ResolveInterruptedSave(path, settings.GermanUi, sink);
+    ResolveInterruptedSave(path, settings.UiLanguage, sink);
     std::string bytes;
     const FileIdentity identity = ReadWithIdentity(path, bytes);
-    CheckParameterBytes(bytes, settings.GermanUi);
+    CheckParameterBytes(bytes, settings.UiLanguage);
     OpenLines(path, SplitTextLines(bytes), settings, sink);
     disk_ = identity;
     endMarkRead_ = !bytes.empty() && bytes.find('\x1a') != std::string::npos;
@@ -57,7 +57,7 @@ void Document::OpenLines(const std::string& path, const std::vector<Text>& lines
     // Everything is built aside first: a file that cannot be opened leaves the document as it
     // was.
     std::unique_ptr<LoadedDocument> loaded =
-        LoadParameterLines(lines, settings.Descriptions, settings.GermanUi, sink);
+        LoadParameterLines(lines, settings.Descriptions, settings.UiLanguage, sink);
 
     // The open command ends by selecting row 0, which applies the check-box rule to it.
     bool changedAtOpen = false;
@@ -125,8 +125,8 @@ Text Document::ShownName() const {
     return paramFileName_.empty() ? Text(path_) : paramFileName_;
 }
 
-Text Document::LoadReport(bool germanUi) const {
-    return kt::LoadReport(newElementsAdded_, orderChanged_, germanUi);
+Text Document::LoadReport(Language language) const {
+    return kt::LoadReport(newElementsAdded_, orderChanged_, language);
 }
 
 bool Document::Unsaved() const {
@@ -153,17 +153,17 @@ Document::SaveOutcome Document::Save(bool makeBackup, FileStore& files,
         lock = files.Lock(path_);
     } catch (const std::exception& e) {
         sink.ShowMessage(
-            SaveFailedText(path_, FileProblemText(e, settings.GermanUi), settings.GermanUi));
+            SaveFailedText(path_, FileProblemText(e, settings.UiLanguage), settings.UiLanguage));
         return outcome;
     }
     try {
-        ResolveInterruptedSave(path_, settings.GermanUi, sink);
+        ResolveInterruptedSave(path_, settings.UiLanguage, sink);
     } catch (const std::exception& e) {
         sink.ShowMessage(e.what());
         return outcome;
     }
     if (DiskChange() == DiskState::Changed &&
-        !sink.AskQuestion(DiskChangedQuestion(settings.GermanUi))) {
+        !sink.AskQuestion(DiskChangedQuestion(settings.UiLanguage))) {
         return outcome;
     }
     if (DiskChange() == DiskState::Changed) {
@@ -172,12 +172,12 @@ Document::SaveOutcome Document::Save(bool makeBackup, FileStore& files,
     const bool endMark = endMarkRead_;
     const SaveResult result =
         SaveDocument(rows_, path_, makeBackup, timeOfDay_ ? timeOfDay_() : Text(), files, sink,
-                     settings.GermanUi, [this] { return DiskChange() != DiskState::Changed; });
+                     settings.UiLanguage, [this] { return DiskChange() != DiskState::Changed; });
     if (!result.Written) {
         return outcome;
     }
     if (endMark) {
-        sink.ShowMessage(Say(LanguageOf(settings.GermanUi), Msg::SaveEndMarkDropped));
+        sink.ShowMessage(Say(settings.UiLanguage, Msg::SaveEndMarkDropped));
         endMarkRead_ = false;
     }
     return Written(result, settings, sink);
@@ -202,9 +202,9 @@ void Document::AcceptDiskVersion() {
     }
 }
 
-Text Document::DiskChangedQuestion(bool germanUi) const {
+Text Document::DiskChangedQuestion(Language language) const {
     // One wording for the window's three answers and the batch's yes or no.
-    return Say(LanguageOf(germanUi), Msg::DiskChangedOverwrite, {ShownName()});
+    return Say(language, Msg::DiskChangedOverwrite, {ShownName()});
 }
 
 Document::SaveOutcome Document::SaveAs(const std::string& path, FileStore& files,
@@ -214,7 +214,7 @@ Document::SaveOutcome Document::SaveAs(const std::string& path, FileStore& files
     const bool replacesAFile = files.Exists(path);
     const SaveResult result =
         SaveDocument(rows_, path, replacesAFile, timeOfDay_ ? timeOfDay_() : Text(), files, sink,
-                     settings.GermanUi);
+                     settings.UiLanguage);
     if (!result.Written) {
         return SaveOutcome{};
     }

@@ -89,28 +89,28 @@ TakeRefusal Apply(const VersionComparison& c, const ElementDifference& d, bool e
 
 }  // namespace
 
-VersionComparison CompareWithVersion(const Document& doc, ModelRows there, bool germanUi) {
+VersionComparison CompareWithVersion(const Document& doc, ModelRows there, Language language) {
     VersionComparison c;
-    c.Here = ReadTableForComparison(doc.Rows(), germanUi);
+    c.Here = ReadTableForComparison(doc.Rows(), language);
     c.There = std::move(there);
     c.Differences = CompareModels(c.Here.Model, c.There);
     return c;
 }
 
-Text TakeRefusalText(TakeRefusal refusal, bool germanUi) {
+Text TakeRefusalText(TakeRefusal refusal, Language language) {
     switch (refusal) {
         case TakeRefusal::None:
             break;
         case TakeRefusal::OnlyHere:
-            return Say(LanguageOf(germanUi), Msg::TakeOnlyHere);
+            return Say(language, Msg::TakeOnlyHere);
         case TakeRefusal::NotInTable:
-            return Say(LanguageOf(germanUi), Msg::TakeNotInTable);
+            return Say(language, Msg::TakeNotInTable);
         case TakeRefusal::WriteProtected:
-            return Say(LanguageOf(germanUi), Msg::TakeWriteProtected);
+            return Say(language, Msg::TakeWriteProtected);
         case TakeRefusal::ExpertOnly:
-            return Say(LanguageOf(germanUi), Msg::TakeExpertOnly);
+            return Say(language, Msg::TakeExpertOnly);
         case TakeRefusal::Unreadable:
-            return Say(LanguageOf(germanUi), Msg::TakeUnreadable);
+            return Say(language, Msg::TakeUnreadable);
     }
     return {};
 }

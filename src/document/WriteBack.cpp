@@ -26,15 +26,15 @@ bool IsMarkedNew(const std::vector<Text>& subItems) {
 
 }  // namespace
 
-Text LineTooLongText(bool germanUi) {
+Text LineTooLongText(Language language) {
     const Text limit = DecimalText(static_cast<long long>(kMaxTakenText));
-    return Say(LanguageOf(germanUi), Msg::ValueLineTooLong, {limit});
+    return Say(language, Msg::ValueLineTooLong, {limit});
 }
 
 ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
                                     const std::vector<Text>& values,
                                     const std::optional<GroupChange>& group, MessageSink& sink,
-                                    bool germanUi) {
+                                    Language language) {
     const Text joined = JoinValues(values);
     ValueEditResult result{false, editorValue};
     if (!group && (joined.empty() || joined == editorValue)) {
@@ -42,8 +42,7 @@ ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
     }
     RowState after = StateOf(pos);
     if (Pos(editorValue, after.Source) == 0) {
-        sink.ShowMessage(
-            Say(LanguageOf(germanUi), Msg::ValueOldNotFound, {editorValue, after.Source}));
+        sink.ShowMessage(Say(language, Msg::ValueOldNotFound, {editorValue, after.Source}));
         return result;
     }
     if (!joined.empty()) {
@@ -52,7 +51,7 @@ ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
         Text stored = after.Source;
         ReplaceFirst(stored, ">" + editorValue + "<", ">" + joined + "<");
         if (!ReaderTakesWholeLines(stored) && ReaderTakesWholeLines(after.Source)) {
-            sink.ShowMessage(LineTooLongText(germanUi));
+            sink.ShowMessage(LineTooLongText(language));
             return result;
         }
     }
@@ -81,7 +80,7 @@ ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
 StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,
                              const std::vector<Text>& values, bool groupChanged,
                              const Text& oldGroup, const Text& newGroup, MessageSink& sink,
-                             bool germanUi) {
+                             Language language) {
     StoreResult result;
     if (!state.EditedRow) {
         return result;
@@ -98,7 +97,7 @@ StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state
     const std::optional<GroupChange> group =
         groupChanged ? std::optional<GroupChange>(GroupChange{oldGroup, newGroup}) : std::nullopt;
     const ValueEditResult edit =
-        doc.EditValue(*target, state.EditorValue, values, group, sink, germanUi);
+        doc.EditValue(*target, state.EditorValue, values, group, sink, language);
     if (!edit.Changed) {
         return result;
     }

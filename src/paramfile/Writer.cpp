@@ -120,19 +120,19 @@ bool WriteRevisionStamp(Text& out, const Text& source) {
 // Makes the backup copy of an existing target under the first free name; the reason, in the
 // interface language, when no copy could be made.
 std::optional<Text> MakeBackupCopy(const std::string& targetPath, const Text& timeOfDay,
-                                   FileStore& files, bool germanUi) {
+                                   FileStore& files, Language language) {
     const BackupLocation backup = BackupLocationFor(targetPath, timeOfDay);
     try {
         if (!files.MakeFolder(backup.Folder)) {
-            throw InOutError(Say(LanguageOf(germanUi), Msg::BackupUnknownReason));
+            throw InOutError(Say(language, Msg::BackupUnknownReason));
         }
     } catch (const std::exception& e) {
         const std::string folder = backup.Folder.substr(0, backup.Folder.size() - 1);
         std::error_code ec;
         if (files.Exists(folder) && !std::filesystem::is_directory(SystemPath(folder), ec)) {
-            return Say(LanguageOf(germanUi), Msg::BackupFileInTheWay);
+            return Say(language, Msg::BackupFileInTheWay);
         }
-        return Say(LanguageOf(germanUi), Msg::BackupNoFolder, {FileProblemText(e, germanUi)});
+        return Say(language, Msg::BackupNoFolder, {FileProblemText(e, language)});
     }
     // A copy of the same time of day from another day, or from a save in the same second,
     // keeps its name: this copy takes the next free one.
@@ -149,17 +149,16 @@ std::optional<Text> MakeBackupCopy(const std::string& targetPath, const Text& ti
             if (files.Exists(file)) {
                 continue;  // taken in the meantime
             }
-            return Say(LanguageOf(germanUi), Msg::BackupCopyFailed);
+            return Say(language, Msg::BackupCopyFailed);
         } catch (const std::exception& e) {
             const auto* cause = dynamic_cast<const FileError*>(&e);
             if (cause && cause->Problem() == FileProblem::NameTooLong) {
-                return Say(LanguageOf(germanUi), Msg::BackupNameTooLong);
+                return Say(language, Msg::BackupNameTooLong);
             }
-            return Say(LanguageOf(germanUi), Msg::BackupCopyFailedBecause,
-                       {FileProblemText(e, germanUi)});
+            return Say(language, Msg::BackupCopyFailedBecause, {FileProblemText(e, language)});
         }
     }
-    return Say(LanguageOf(germanUi), Msg::BackupNamesTaken);
+    return Say(language, Msg::BackupNamesTaken);
 }
 
 // Appends the Face elements of one old-style faces list without a word; true when at least
@@ -269,21 +268,20 @@ bool OpensAgain(const Text& bytes) {
 
 }  // namespace
 
-Text SaveFailedText(const std::string& path, const Text& reason, bool germanUi) {
-    const Language language = LanguageOf(germanUi);
+Text SaveFailedText(const std::string& path, const Text& reason, Language language) {
     return Say(language, Msg::SaveFailed, {path}) + kLineEnd + reason + kLineEnd +
            Say(language, Msg::SavePreviousUnchanged);
 }
 
-Text ChangedMeanwhileText(bool germanUi) {
-    return Say(LanguageOf(germanUi), Msg::SaveChangedMeanwhile);
+Text ChangedMeanwhileText(Language language) {
+    return Say(language, Msg::SaveChangedMeanwhile);
 }
 
-bool ConvertFaces(Text& out, const Text& source, MessageSink& sink, bool germanUi) {
+bool ConvertFaces(Text& out, const Text& source, MessageSink& sink, Language language) {
     if (!AppendFaces(out, source)) {
         return false;
     }
-    sink.ShowMessage(Say(LanguageOf(germanUi), Msg::FacesConverted));
+    sink.ShowMessage(Say(language, Msg::FacesConverted));
     return true;
 }
 
@@ -295,7 +293,7 @@ bool RowIsWritten(const Text& caption, const std::vector<Text>& subItems) {
     return !Contains(caption, "- ");
 }
 
-Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink, bool germanUi) {
+Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink, Language language) {
     std::size_t lists = 0;
     Text out = Rows(table, true, lists);
     facesConverted = lists > 0;
@@ -303,12 +301,12 @@ Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink, b
         return out;
     }
     if (!OpensAgain(out)) {
-        sink.ShowMessage(Say(LanguageOf(germanUi), Msg::FacesNotConverted));
+        sink.ShowMessage(Say(language, Msg::FacesNotConverted));
         facesConverted = false;
         return Rows(table, false, lists);
     }
     for (std::size_t i = 0; i < lists; ++i) {
-        sink.ShowMessage(Say(LanguageOf(germanUi), Msg::FacesConverted));
+        sink.ShowMessage(Say(language, Msg::FacesConverted));
     }
     return out;
 }
@@ -335,25 +333,25 @@ std::string NumberedBackupFile(const BackupLocation& backup, int n) {
     return backup.File.substr(0, ext) + "_" + std::to_string(n) + backup.File.substr(ext);
 }
 
-Text FileProblemText(const std::exception& error, bool germanUi) {
+Text FileProblemText(const std::exception& error, Language language) {
     const auto* file = dynamic_cast<const FileError*>(&error);
     switch (file ? file->Problem() : FileProblem::Other) {
         case FileProblem::NotWritable:
-            return Say(LanguageOf(germanUi), Msg::ProblemNotWritable);
+            return Say(language, Msg::ProblemNotWritable);
         case FileProblem::NoPermission:
-            return Say(LanguageOf(germanUi), Msg::ProblemNoPermission);
+            return Say(language, Msg::ProblemNoPermission);
         case FileProblem::DiskFull:
-            return Say(LanguageOf(germanUi), Msg::ProblemDiskFull);
+            return Say(language, Msg::ProblemDiskFull);
         case FileProblem::NameTooLong:
-            return Say(LanguageOf(germanUi), Msg::ProblemNameTooLong);
+            return Say(language, Msg::ProblemNameTooLong);
         case FileProblem::NotRegularFile:
-            return Say(LanguageOf(germanUi), Msg::ProblemNotRegularFile);
+            return Say(language, Msg::ProblemNotRegularFile);
         case FileProblem::IsFolder:
-            return Say(LanguageOf(germanUi), Msg::ProblemIsFolder);
+            return Say(language, Msg::ProblemIsFolder);
         case FileProblem::AppendOnly:
-            return Say(LanguageOf(germanUi), Msg::ProblemAppendOnly);
+            return Say(language, Msg::ProblemAppendOnly);
         case FileProblem::Locked:
-            return Say(LanguageOf(germanUi), Msg::ProblemLocked);
+            return Say(language, Msg::ProblemLocked);
         case FileProblem::Other:
             break;
     }
@@ -361,14 +359,14 @@ Text FileProblemText(const std::exception& error, bool germanUi) {
 }
 
 SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bool makeBackup,
-                        const Text& timeOfDay, FileStore& files, MessageSink& sink, bool germanUi,
-                        const std::function<bool()>& unchangedOnDisk) {
+                        const Text& timeOfDay, FileStore& files, MessageSink& sink,
+                        Language language, const std::function<bool()>& unchangedOnDisk) {
     SaveResult result;
     FileLock lock;
     try {
         lock = files.Lock(targetPath);
     } catch (const std::exception& e) {
-        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(e, germanUi), germanUi));
+        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(e, language), language));
         return result;
     }
     // The target, followed through links, must be a plain file or nothing yet. The atomic
@@ -382,28 +380,27 @@ SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bo
                                      ? FileProblem::IsFolder
                                      : FileProblem::NotRegularFile,
                                  "");
-        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(notAFile, germanUi), germanUi));
+        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(notAFile, language), language));
         return result;
     }
     if (makeBackup && std::filesystem::exists(status)) {
-        const std::optional<Text> noBackup = MakeBackupCopy(targetPath, timeOfDay, files, germanUi);
-        if (noBackup &&
-            !sink.AskQuestion(Say(LanguageOf(germanUi), Msg::SaveNoBackupAnyway, {*noBackup}))) {
+        const std::optional<Text> noBackup = MakeBackupCopy(targetPath, timeOfDay, files, language);
+        if (noBackup && !sink.AskQuestion(Say(language, Msg::SaveNoBackupAnyway, {*noBackup}))) {
             return result;
         }
     }
     try {
         bool facesConverted = false;
-        const Text bytes = WriteRows(table, facesConverted, sink, germanUi);
+        const Text bytes = WriteRows(table, facesConverted, sink, language);
         if (unchangedOnDisk && !unchangedOnDisk()) {
-            sink.ShowMessage(SaveFailedText(targetPath, ChangedMeanwhileText(germanUi), germanUi));
+            sink.ShowMessage(SaveFailedText(targetPath, ChangedMeanwhileText(language), language));
             return result;
         }
         files.WriteAllAtomically(targetPath, bytes);
         result.Written = true;
         result.FacesConverted = facesConverted;
     } catch (const std::exception& e) {
-        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(e, germanUi), germanUi));
+        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(e, language), language));
     }
     return result;
 }

@@ -242,18 +242,18 @@ AddressResult FindElement(const ModelRows& model, const Text& name) {
 }
 
 Text AddressProblem(const ModelRows& model, const Text& name, const AddressResult& result,
-                    bool germanUi) {
+                    Language language) {
     switch (result.Outcome) {
         case AddressOutcome::Found:
             break;
         case AddressOutcome::NotFound:
-            return Say(LanguageOf(germanUi), Msg::AddressNotFound, {name});
+            return Say(language, Msg::AddressNotFound, {name});
         case AddressOutcome::Missing:
-            return Say(LanguageOf(germanUi), Msg::AddressMissing, {name});
+            return Say(language, Msg::AddressMissing, {name});
         case AddressOutcome::Header:
-            return Say(LanguageOf(germanUi), Msg::AddressHeader, {name});
+            return Say(language, Msg::AddressHeader, {name});
         case AddressOutcome::Ambiguous: {
-            Text text = Say(LanguageOf(germanUi), Msg::AddressAmbiguous,
+            Text text = Say(language, Msg::AddressAmbiguous,
                             {name, DecimalText(static_cast<long long>(result.Candidates.size()))});
             const std::vector<Text> addresses = ElementAddresses(model.File);
             for (std::size_t row : result.Candidates) {
@@ -262,8 +262,7 @@ Text AddressProblem(const ModelRows& model, const Text& name, const AddressResul
                 if (element.Shown) {
                     text += "  #" + DecimalText(static_cast<long long>(*element.Shown));
                 }
-                text +=
-                    "  " + Say(LanguageOf(germanUi), Msg::AddressLine, {DecimalText(element.Line)});
+                text += "  " + Say(language, Msg::AddressLine, {DecimalText(element.Line)});
             }
             return text;
         }

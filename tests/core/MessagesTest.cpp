@@ -36,6 +36,11 @@ TEST(MessagesTest, EveryIdHasBothTextsWithTheSamePlaceholders) {
         EXPECT_FALSE(std::string(all[i].English).empty());
         EXPECT_EQ(Placeholders(all[i].German), Placeholders(all[i].English));
         EXPECT_FALSE(test::LooksGerman(all[i].English));
+        // Of the bytes above ASCII only the ellipsis (0x85) belongs to an English text.
+        const std::string english = all[i].English;
+        EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80 || c == '\x85';
+        }));
     }
 }
 

@@ -222,8 +222,9 @@ TEST_F(CompareFixture, TakesOneValueUndoesItTakesAllAndSavesTheBackupsBytes) {
               (std::vector<std::string>{"<GyroGain edit=\"yes\" group=\"2\">0.8</GyroGain>",
                                         "<Mass edit=\"yes\" group=\"0\">0.9</Mass>"}));
     std::vector<std::string> left;
-    for (const ElementDifference& d : CompareModels(ReadModelForComparison(SamplePath(), false),
-                                                    ReadModelForComparison(BackupPath(), false))) {
+    for (const ElementDifference& d :
+         CompareModels(ReadModelForComparison(SamplePath(), Language::English),
+                       ReadModelForComparison(BackupPath(), Language::English))) {
         left.push_back(d.Address + (d.Attribute.empty() ? "" : "@" + d.Attribute));
     }
     EXPECT_EQ(left, (std::vector<std::string>{"Length", "BladeTwist@edit"}));
