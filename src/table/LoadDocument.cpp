@@ -66,7 +66,7 @@ std::optional<BytesRefusal> RefusedBytes(std::string_view bytes, Language langua
 
 void CheckParameterBytes(std::string_view bytes, Language language) {
     if (std::optional<BytesRefusal> refused = RefusedBytes(bytes, language)) {
-        throw InOutError(std::move(refused->Reason));
+        throw InOutError(refused->Reason);
     }
     // A CR that neither ends a line (CR LF) nor stands before one would join the text around it
     // into one line: the line ends of an old Mac file, or a line break of its own in a value.
