@@ -13,6 +13,7 @@
 #include <set>
 
 #include "platform/qt/DialogService.h"
+#include "platform/qt/UiText.h"
 #include "platform/qt/Win1252.h"
 #include "tools/BackupFiles.h"
 
@@ -20,33 +21,29 @@ namespace kt {
 
 namespace {
 
-QString Tr(bool germanUi, const char* german, const char* english) {
-    return germanUi ? QString::fromUtf8(german) : QString::fromUtf8(english);
-}
-
-QString KindText(const ElementDifference& d, bool germanUi) {
+QString KindText(const ElementDifference& d, Language language) {
     switch (d.Kind) {
         case DifferenceKind::Value:
-            return Tr(germanUi, "Wert", "value");
+            return UiText(language, Msg::KindValue);
         case DifferenceKind::OnlyFirst:
-            return Tr(germanUi, "nur hier", "only here");
+            return UiText(language, Msg::KindOnlyHere);
         case DifferenceKind::OnlySecond:
-            return Tr(germanUi, "nur dort", "only there");
+            return UiText(language, Msg::KindOnlyThere);
         case DifferenceKind::Moved:
-            return Tr(germanUi, "verschoben", "moved");
+            return UiText(language, Msg::KindMoved);
         case DifferenceKind::Attribute:
             break;
     }
     if (d.Attribute == "edit") {
-        return Tr(germanUi, "Schreibschutz (edit)", "write protection (edit)");
+        return UiText(language, Msg::KindEdit);
     }
     if (d.Attribute == "group") {
-        return Tr(germanUi, "Gruppe (group)", "group");
+        return UiText(language, Msg::KindGroup);
     }
     if (d.Attribute == "color") {
-        return Tr(germanUi, "Farbe (color)", "colour (color)");
+        return UiText(language, Msg::KindColor);
     }
-    return Tr(germanUi, "Textur (texture)", "texture");
+    return UiText(language, Msg::KindTexture);
 }
 
 // A value on one line: line breaks shown as the pilcrow, none shown as a dash.
@@ -61,25 +58,20 @@ QString Shown(const std::optional<Text>& value) {
 
 }  // namespace
 
-std::vector<VersionChoice> VersionChoices(const std::string& path, bool germanUi) {
+std::vector<VersionChoice> VersionChoices(const std::string& path, Language language) {
     std::vector<VersionChoice> choices;
-    choices.push_back(
-        {VersionKind::Disk, path,
-         Tr(germanUi, "Die Datei auf der Festplatte (ungespeicherte \xC3\x84nderungen)",
-            "The file on disk (the changes not yet saved)")});
-    const QLocale locale = germanUi ? QLocale(QLocale::German) : QLocale(QLocale::English);
+    choices.push_back({VersionKind::Disk, path, UiText(language, Msg::VersionDisk)});
+    const QLocale locale =
+        language == Language::German ? QLocale(QLocale::German) : QLocale(QLocale::English);
     for (const BackupFile& backup : BackupsOf(path)) {
         const QDateTime written = QDateTime::fromSecsSinceEpoch(backup.Written);
-        const QString label =
-            Tr(germanUi, "Sicherungskopie vom %1, %2 (%3 Bytes)", "Backup of %1, %2 (%3 bytes)")
-                .arg(locale.toString(written.date(), QLocale::ShortFormat),
-                     locale.toString(written.time(), QStringLiteral("HH:mm:ss")),
-                     locale.toString(static_cast<qulonglong>(backup.Size)));
+        const QString label = UiText(language, Msg::VersionBackup)
+                                  .arg(locale.toString(written.date(), QLocale::ShortFormat),
+                                       locale.toString(written.time(), QStringLiteral("HH:mm:ss")),
+                                       locale.toString(static_cast<qulonglong>(backup.Size)));
         choices.push_back({VersionKind::Backup, backup.Path, label});
     }
-    choices.push_back(
-        {VersionKind::Other, std::string(),
-         Tr(germanUi, "Eine andere Datei \xE2\x80\xA6", "Another file \xE2\x80\xA6")});
+    choices.push_back({VersionKind::Other, std::string(), UiText(language, Msg::VersionOther)});
     return choices;
 }
 
@@ -133,7 +125,7 @@ CompareWindow::CompareWindow(QWidget* parent, Document& doc, DialogService& dial
         const TakeRefusal refusal =
             i ? CanTake(doc_, comparison_, *i, hooks_.ExpertMode()) : TakeRefusal::Unreadable;
         takeValue_->setEnabled(i && refusal == TakeRefusal::None);
-        Say(i ? ToQString(TakeRefusalText(refusal, germanUi_)) : QString());
+        Say(i ? ToQString(TakeRefusalText(refusal, language_)) : QString());
     });
     connect(onlyDiffering_, &QCheckBox::toggled, this, [this] { LimitTable(); });
     connect(takeValue_, &QPushButton::clicked, this, [this] { TakeSelected(); });
@@ -141,10 +133,10 @@ CompareWindow::CompareWindow(QWidget* parent, Document& doc, DialogService& dial
     connect(restore_, &QPushButton::clicked, this, [this] { TakeAll(); });
 }
 
-bool CompareWindow::Compare(const VersionChoice& version, bool germanUi) {
-    germanUi_ = germanUi;
+bool CompareWindow::Compare(const VersionChoice& version, Language language) {
+    language_ = language;
     try {
-        there_ = ReadModelForComparison(version.Path, germanUi);
+        there_ = ReadModelForComparison(version.Path, language);
     } catch (const std::exception& e) {
         dialogs_.ShowUnicodeMessage(PathToQString(version.Path) + "\n" + ToQString(e.what()));
         return false;
@@ -155,55 +147,52 @@ bool CompareWindow::Compare(const VersionChoice& version, bool germanUi) {
     return true;
 }
 
+void CompareWindow::SetLanguage(Language language) {
+    if (language == language_ || !isVisible()) {
+        return;  // a hidden window takes the language with its next comparison
+    }
+    language_ = language;
+    if (version_.Kind == VersionKind::Backup) {
+        for (const VersionChoice& choice : VersionChoices(doc_.FilePath(), language)) {
+            if (choice.Kind == VersionKind::Backup && choice.Path == version_.Path) {
+                version_.Label = choice.Label;
+            }
+        }
+    }
+    ApplyTexts();
+    Refresh();
+}
+
 void CompareWindow::ApplyTexts() {
-    const bool g = germanUi_;
-    setWindowTitle(Tr(g, "Vergleich", "Compare"));
+    const Language g = language_;
+    setWindowTitle(UiText(g, Msg::CompareTitle));
     const QString path = PathToQString(version_.Path);
     switch (version_.Kind) {
         case VersionKind::Disk:
-            heading_->setText(Tr(g, "Hier: das Dokument. Dort: die Datei auf der Festplatte, %1",
-                                 "Here: the document. There: the file on disk, %1")
-                                  .arg(path));
+            heading_->setText(UiText(g, Msg::CompareWithDisk).arg(path));
             break;
         case VersionKind::Backup:
-            heading_->setText(
-                Tr(g, "Hier: das Dokument. Dort: %1, %2", "Here: the document. There: %1, %2")
-                    .arg(version_.Label, path));
+            heading_->setText(UiText(g, Msg::CompareWithBackup).arg(version_.Label, path));
             break;
         case VersionKind::Other:
-            heading_->setText(
-                Tr(g, "Hier: das Dokument. Dort: %1", "Here: the document. There: %1").arg(path));
+            heading_->setText(UiText(g, Msg::CompareWithOther).arg(path));
             break;
     }
-    list_->setHeaderLabels({Tr(g, "Element", "Element"), Tr(g, "Hier", "Here"),
-                            Tr(g, "Dort", "There"), Tr(g, "Art", "Kind")});
-    onlyDiffering_->setText(Tr(g, "Tabelle auf die abweichenden Zeilen beschr\xC3\xA4nken",
-                               "Limit the table to the differing rows"));
-    takeValue_->setText(Tr(g,
-                           "Diesen Wert \xC3\xBC"
-                           "bernehmen",
-                           "Take this value"));
-    takeAll_->setText(Tr(g,
-                         "Alle \xC3\xBC"
-                         "bernehmen",
-                         "Take all"));
-    restore_->setText(Tr(g, "Diese Version wiederherstellen", "Restore this version"));
+    list_->setHeaderLabels({UiText(g, Msg::CompareElement), UiText(g, Msg::CompareHere),
+                            UiText(g, Msg::CompareThere), UiText(g, Msg::CompareKind)});
+    onlyDiffering_->setText(UiText(g, Msg::CompareOnlyDiffering));
+    takeValue_->setText(UiText(g, Msg::CompareTakeValue));
+    takeAll_->setText(UiText(g, Msg::CompareTakeAll));
+    restore_->setText(UiText(g, Msg::CompareRestore));
     restore_->setVisible(version_.Kind == VersionKind::Backup);
-    note_->setText(Tr(g,
-                      "\xC3\x9C"
-                      "bernehmen \xC3\xA4ndert das Dokument wie eine Eingabe, jeweils ein Schritt "
-                      "zum R\xC3\xBC"
-                      "ckg\xC3\xA4ngigmachen (Strg+Z). Elemente, die es nur hier gibt, werden nie "
-                      "gel\xC3\xB6scht.",
-                      "A take changes the document as typing does, one step to undo (Ctrl+Z) "
-                      "each. Elements only here are never deleted."));
+    note_->setText(UiText(g, Msg::CompareNote));
 }
 
 void CompareWindow::Refresh() {
     if (version_.Path.empty()) {
         return;
     }
-    comparison_ = CompareWithVersion(doc_, there_, germanUi_);
+    comparison_ = CompareWithVersion(doc_, there_, language_);
     Fill();
     LimitTable();
 }
@@ -218,7 +207,7 @@ void CompareWindow::Fill() {
             element += "@" + ToQString(d.Attribute);
         }
         auto* item = new QTreeWidgetItem(
-            list_, {element, Shown(d.First), Shown(d.Second), KindText(d, germanUi_)});
+            list_, {element, Shown(d.First), Shown(d.Second), KindText(d, language_)});
         item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(i));
         item->setToolTip(1, ToQString(d.First.value_or(Text())));
         item->setToolTip(2, ToQString(d.Second.value_or(Text())));
@@ -231,7 +220,7 @@ void CompareWindow::Fill() {
     restore_->setEnabled(count > 0);
     takeValue_->setEnabled(false);
     if (count == 0) {
-        Say(Tr(germanUi_, "Keine Unterschiede.", "No differences."));
+        Say(UiText(language_, Msg::CompareNoDifferences));
     } else if (list_->topLevelItemCount() > 0) {
         const int row = static_cast<int>(std::min(selected.value_or(0), count - 1));
         list_->setCurrentItem(list_->topLevelItem(row));
@@ -280,7 +269,7 @@ void CompareWindow::TakeSelected() {
     const std::optional<std::size_t> row = TableRowOf(doc_, comparison_, *i);
     const TakeRefusal refusal = TakeDifference(doc_, comparison_, *i, hooks_.ExpertMode());
     if (refusal != TakeRefusal::None) {
-        Say(ToQString(TakeRefusalText(refusal, germanUi_)));
+        Say(ToQString(TakeRefusalText(refusal, language_)));
         return;
     }
     hooks_.Changed(HistoryStep{ChangeKind::Value, *row, false, false, false});
@@ -298,19 +287,8 @@ void CompareWindow::TakeAll() {
         hooks_.Changed(HistoryStep{ChangeKind::Value, first, false, false, true});
     }
     Refresh();
-    const QString taken = Tr(germanUi_,
-                             "%1 von %2 \xC3\xBC"
-                             "bernommen.",
-                             "%1 of %2 taken.")
-                              .arg(result.Taken)
-                              .arg(before);
-    Say(result.Refused == 0
-            ? taken
-            : taken + " " +
-                  Tr(germanUi_,
-                     "Die \xC3\xBC"
-                     "brigen zeigt die Liste mit dem Grund, wenn sie gew\xC3\xA4hlt sind.",
-                     "The list shows the others with the reason when selected."));
+    const QString taken = UiText(language_, Msg::CompareTaken).arg(result.Taken).arg(before);
+    Say(result.Refused == 0 ? taken : taken + " " + UiText(language_, Msg::CompareOthersListed));
 }
 
 }  // namespace kt

@@ -37,7 +37,7 @@ struct VersionChoice {
 
 // The choices for the document's file at path: the file on disk, its backup copies newest
 // first with date, time and size, and another file.
-std::vector<VersionChoice> VersionChoices(const std::string& path, bool germanUi);
+std::vector<VersionChoice> VersionChoices(const std::string& path, Language language);
 
 class CompareWindow : public QWidget {
     Q_OBJECT
@@ -53,9 +53,11 @@ class CompareWindow : public QWidget {
 
     // Compares the document with the version and shows the result; false (after a message)
     // when the version cannot be read.
-    bool Compare(const VersionChoice& version, bool germanUi);
+    bool Compare(const VersionChoice& version, Language language);
     // Compares again after the document changed.
     void Refresh();
+    // Shows the open comparison in the language the window switched to.
+    void SetLanguage(Language language);
 
     // The buttons' work, for the buttons and for tests: the selected difference, every one.
     void TakeSelected();
@@ -77,7 +79,7 @@ class CompareWindow : public QWidget {
     Document& doc_;
     DialogService& dialogs_;
     Hooks hooks_;
-    bool germanUi_ = true;
+    Language language_ = Language::German;
     VersionChoice version_;
     ModelRows there_;
     VersionComparison comparison_;

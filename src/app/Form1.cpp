@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/BusyScope.h"
+#include "app/CompareWindow.h"
 #include "app/DesignScale.h"
 #include "app/Icons.h"
 #include "app/ValueColumnStretch.h"
@@ -35,6 +36,7 @@
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/EventGuard.h"
+#include "platform/qt/UiText.h"
 #include "platform/qt/Win1252.h"
 #include "table/qt/RowTableModel.h"
 #include "tools/SearchRules.h"
@@ -58,35 +60,6 @@ constexpr int kStatusNoticeMs = 10000;
 
 const QColor kWindowBack(0, 0, 0);
 const QColor kWindowText(255, 255, 0);
-
-// German designed texts and their English twins.
-struct UiTexts {
-    const char* NewElementHint;
-    const char* ExpertHint;
-    const char* ModellEditHint;
-    const char* Folder;
-    const char* OpenHint;
-    const char* SaveHint;
-    const char* LanguageHint;
-};
-const UiTexts kGerman = {
-    "neues Textur oder Color Element",
-    "Expertenmodus Ein- Ausschalten. Nur in diesem Modus kann man den Schreibschutz der "
-    "Elemente \xE4ndern.",
-    "Material Dateien bearbeiten",
-    "Ordner",
-    "Datei \xF6"
-    "ffnen",
-    "Speichern",
-    "Sprache Deutsch/Englisch"};
-const UiTexts kEnglish = {
-    "new texture or color element",
-    "turn on/off expert mode. Writeprotection only can be changed in expert mode!",
-    "edit material files",
-    "Folder",
-    "Open file",
-    "Save",
-    "Language German/English"};
 
 QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon, int x) {
     auto* b = new QToolButton(parent);
@@ -531,7 +504,7 @@ void Form1::FormCreate(bool startMode) {
             Suchen->addItems({"neuer Suchbegriff", "suchen aus"});
             Suchen->setEditText("neuer Suchbegriff");
         }
-        searchList_ = {SearchPromptEntry(true), SearchStopEntry(true)};
+        searchList_ = {SearchPromptEntry(Language::German), SearchStopEntry(Language::German)};
         const QSignalBlocker block(FilterBox);
         FilterBox->clear();
         for (const Text& item : DesignedFilterBoxItems()) {
@@ -545,27 +518,35 @@ void Form1::FormCreate(bool startMode) {
 
 void Form1::ApplyLanguageTexts() {
     // The designed German texts come back when the language is switched back to German.
-    const UiTexts& t = germanUi_ ? kGerman : kEnglish;
-    SetButtonTip(new_element, t.NewElementHint);
-    SetButtonTip(ex_ein_aus, t.ExpertHint);
-    SetButtonTip(ModellEdit, t.ModellEditHint);
-    SetButtonTip(open_it, t.OpenHint);
+    const Language language = LanguageOf(germanUi_);
+    SetButtonTip(new_element, Say(language, Msg::TipNewElementButton));
+    SetButtonTip(ex_ein_aus, Say(language, Msg::TipExpert));
+    SetButtonTip(ModellEdit, Say(language, Msg::TipModellEdit));
+    SetButtonTip(open_it, Say(language, Msg::TipOpen));
     // The recent files wait behind the button: say where.
     open_it->setToolTip(open_it->toolTip() + QStringLiteral("\n") +
                         ToQString(Say(LanguageOf(germanUi_), Msg::TipRecentFiles)));
-    SetButtonTip(save_it, t.SaveHint);
+    SetButtonTip(save_it, Say(language, Msg::TipSave));
     SetButtonTip(show_editor, Say(LanguageOf(germanUi_), Msg::TipEditFile));
-    SetButtonTip(de_en, t.LanguageHint);
+    SetButtonTip(de_en, Say(language, Msg::TipLanguage));
     SetButtonTip(Info, "Info");
-    SetButtonTip(compare_it, germanUi_ ? "Vergleichen\x85" : "Compare\x85");
-    Ordner1->setText(ToQString(t.Folder));
+    SetButtonTip(compare_it, Say(language, Msg::TipCompare));
+    Ordner1->setText(UiText(language, Msg::CaptionFolder));
+    for (RowTableModel* model : {listModel_, filterModel_}) {
+        if (model != nullptr) {
+            model->SetLanguage(language);
+        }
+    }
+    if (compare_ != nullptr) {
+        compare_->SetLanguage(language);
+    }
     ReloadButton->setText(ToQString(Say(LanguageOf(germanUi_), Msg::ButtonReload)));
     ShowRowButton->setText(ToQString(Say(LanguageOf(germanUi_), Msg::ButtonShow)));
     StatusClose->setToolTip(ToQString(Say(LanguageOf(germanUi_), Msg::StatusHide)));
     dialogs_->SetLanguage(LanguageOf(germanUi_));
     ApplyFileCommandTexts();
-    const Text prompt = SearchPromptEntry(germanUi_);
-    const Text stop = SearchStopEntry(germanUi_);
+    const Text prompt = SearchPromptEntry(LanguageOf(germanUi_));
+    const Text stop = SearchStopEntry(LanguageOf(germanUi_));
     // A term typed in the old language is no search of the new one: the box shows its prompt
     // again and its question is not asked any more.
     SearchTimer->stop();
@@ -585,7 +566,8 @@ void Form1::LoadDocumentationFiles() {
     for (int i = 0; i < FilterBox->count(); ++i) {
         items.push_back(FromQStringLossy(FilterBox->itemText(i)));
     }
-    const bool loaded = LoadDocumentation(programFolder_, germanUi_, catalogue_, items, *dialogs_);
+    const bool loaded =
+        LoadDocumentation(programFolder_, LanguageOf(germanUi_), catalogue_, items, *dialogs_);
     formatHints_ = FormatHints(catalogue_);
     if (loaded) {
         const QSignalBlocker block(FilterBox);
@@ -763,7 +745,7 @@ std::optional<Text> Form1::FormatWarning(ViewKind view, std::size_t row) {
         return std::nullopt;
     }
     return RowFormatWarning(formatHints_, table.At(row), doc_.Rows().GetRowSource(*source),
-                            germanUi_);
+                            LanguageOf(germanUi_));
 }
 
 }  // namespace kt

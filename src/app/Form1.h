@@ -208,7 +208,9 @@ class Form1 : public QWidget {
     // An undo or redo changed a row that the filtered view does not show: the status line
     // names it, with a button that shows it.
     void ShowStepOutsideView(const HistoryStep& step);
-    OpenSettings Settings() const { return OpenSettings{catalogue_, germanUi_, expertMode_}; }
+    OpenSettings Settings() const {
+        return OpenSettings{catalogue_, LanguageOf(germanUi_), expertMode_};
+    }
     void ShowNoEditor();
     void ApplyPlan(const EditorPlan& plan);
     void LayoutEditorArea();

@@ -38,7 +38,7 @@ void Form1::compare_itClick() {
     }
     CompareMenu->clear();
     int backups = 0;
-    for (const VersionChoice& choice : VersionChoices(doc_.FilePath(), germanUi_)) {
+    for (const VersionChoice& choice : VersionChoices(doc_.FilePath(), LanguageOf(germanUi_))) {
         if (choice.Kind == VersionKind::Other) {
             CompareMenu->addSeparator();
         }
@@ -87,7 +87,7 @@ void Form1::CompareWithVersion(const VersionChoice& chosen) {
         // Undo and redo by their keys in the comparison window too.
         compare_->addActions({UndoAction, RedoAction});
     }
-    if (compare_->Compare(version, germanUi_)) {
+    if (compare_->Compare(version, LanguageOf(germanUi_))) {
         if (!compare_->isVisible()) {
             PlaceBeside(*compare_);
         }

@@ -27,6 +27,7 @@
 #include "platform/ProgramStarter.h"
 #include "platform/WindowPlacement.h"
 #include "platform/qt/DialogService.h"
+#include "platform/qt/UiText.h"
 #include "platform/qt/Win1252.h"
 #include "tools/MaterialFiles.h"
 
@@ -40,7 +41,7 @@ constexpr int kLargestPanelHeight = 204;
 // --- Messages ------------------------------------------------------------------------------
 
 void Form1::ShowLoadReport() {
-    const Text text = doc_.LoadReport(germanUi_);
+    const Text text = doc_.LoadReport(LanguageOf(germanUi_));
     if (!text.empty()) {
         dialogs_->ShowMessage(text);
     }
@@ -57,12 +58,8 @@ void Form1::ShowGathered(const std::vector<ListedMessage>& messages, const std::
     }
     const Text name = FileNamePart(path);
     const Text heading =
-        germanUi_ ? (opening ? "Meldungen beim \xD6"
-                               "ffnen von "
-                             : "Meldungen beim Speichern von ") +
-                        name
-                  : (opening ? "Messages while opening " : "Messages while saving ") + name;
-    dialogs_->ShowMessageList(heading, messages, germanUi_,
+        Say(LanguageOf(germanUi_), opening ? Msg::MessagesOpening : Msg::MessagesSaving, {name});
+    dialogs_->ShowMessageList(heading, messages, LanguageOf(germanUi_),
                               [this](std::size_t line) { Guarded([&] { SelectFileLine(line); }); });
 }
 
@@ -109,7 +106,7 @@ void Form1::SetButtonTip(QAbstractButton* button, const Text& tip) {
     QString text = ToQString(tip);
     for (const auto& [b, key] : shortcuts_) {
         if (b == button) {
-            text += " (" + KeyName(key, germanUi_) + ")";
+            text += " (" + KeyName(key, LanguageOf(germanUi_)) + ")";
         }
     }
     button->setToolTip(text);
@@ -151,19 +148,12 @@ void Form1::PasteFiltered(QLineEdit* field, const QString& clip) {
         return;
     }
     // Taking only part of it would make another number of it: the field stays as it was.
-    const QString message =
-        germanUi_ ? QStringLiteral(
-                        "\"%1\" passt nicht in dieses Feld und wurde nicht eingef\u00FCgt: es "
-                        "nimmt nur %2.")
-                  : QStringLiteral(
-                        "\"%1\" does not fit this field and was not pasted: it takes only %2.");
-    const QString takes =
-        extra == kAcceptAllKeys
-            ? (germanUi_ ? QStringLiteral("%1 Zeichen") : QStringLiteral("%1 characters"))
-                  .arg(field->maxLength())
-        : extra.empty()
-            ? (germanUi_ ? QStringLiteral("ganze Zahlen") : QStringLiteral("whole numbers"))
-            : (germanUi_ ? QStringLiteral("Zahlen") : QStringLiteral("numbers"));
+    const Language language = LanguageOf(germanUi_);
+    const QString message = UiText(language, Msg::PasteNoFit);
+    const QString takes = extra == kAcceptAllKeys
+                              ? UiText(language, Msg::PasteTakesCharacters).arg(field->maxLength())
+                          : extra.empty() ? UiText(language, Msg::PasteTakesWholeNumbers)
+                                          : UiText(language, Msg::PasteTakesNumbers);
     dialogs_->ShowMessage(FromQStringLossy(message.arg(clip.left(40), takes)));
 }
 
@@ -257,16 +247,9 @@ void Form1::StartOrOpen(const ProgramStart& plan, const std::string& file) {
 }
 
 void Form1::ShowNothingStarted(const std::string& path, bool folder) {
-    Text text;
-    if (germanUi_) {
-        text = (folder ? "Der Ordner \"" : "Die Datei \"") + path +
-               "\" kann nicht ge\xF6"
-               "ffnet werden: kein Programm daf\xFCr gefunden.";
-    } else {
-        text = (folder ? "The folder \"" : "The file \"") + path +
-               "\" cannot be opened: no program found for it.";
-    }
-    dialogs_->ShowMessage(text);
+    dialogs_->ShowMessage(Say(LanguageOf(germanUi_),
+                              folder ? Msg::NothingStartedFolder : Msg::NothingStartedFile,
+                              {path}));
 }
 
 }  // namespace kt

@@ -21,6 +21,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
+#include "platform/qt/UiText.h"
 #include "platform/qt/Win1252.h"
 #include "table/qt/RowTableModel.h"
 
@@ -29,11 +30,10 @@ namespace kt {
 namespace {
 
 // The undo and redo tool tips: what the next step takes back or makes again.
-QString HistoryTip(const HistoryEntry* entry, bool undo, const QKeySequence& key, bool germanUi) {
-    QString verb =
-        undo ? (germanUi ? QStringLiteral("R\u00FCckg\u00E4ngig") : QStringLiteral("Undo"))
-             : (germanUi ? QStringLiteral("Wiederherstellen") : QStringLiteral("Redo"));
-    const QString keys = " (" + KeyName(key, germanUi) + ")";
+QString HistoryTip(const HistoryEntry* entry, bool undo, const QKeySequence& key,
+                   Language language) {
+    QString verb = UiText(language, undo ? Msg::HistoryUndo : Msg::HistoryRedo);
+    const QString keys = " (" + KeyName(key, language) + ")";
     if (entry == nullptr) {
         return verb + keys;
     }
@@ -42,14 +42,13 @@ QString HistoryTip(const HistoryEntry* entry, bool undo, const QKeySequence& key
     QString what;
     switch (entry->Kind) {
         case ChangeKind::Value:
-            what = germanUi ? QStringLiteral("Wert von %1") : QStringLiteral("value of %1");
+            what = UiText(language, Msg::HistoryValue);
             break;
         case ChangeKind::Editable:
-            what = germanUi ? QStringLiteral("Schreibschutz von %1")
-                            : QStringLiteral("write protection of %1");
+            what = UiText(language, Msg::HistoryWriteProtection);
             break;
         case ChangeKind::AddElement:
-            what = germanUi ? QStringLiteral("neues Element %1") : QStringLiteral("new element %1");
+            what = UiText(language, Msg::HistoryNewElement);
             break;
     }
     return verb + QStringLiteral(": ") + what.arg(name) + keys;
@@ -147,11 +146,8 @@ bool Form1::MayReplaceDocument() {
     if (!doc_.IsOpen() || !doc_.Unsaved()) {
         return true;
     }
-    const Text question =
-        germanUi_ ? "Die \xC4nderungen an \"" + doc_.ShownName() +
-                        "\" sind nicht gespeichert. Vorher speichern?"
-                  : "The changes to \"" + doc_.ShownName() + "\" are not saved. Save them first?";
-    switch (dialogs_->AskSaveChanges(question, germanUi_)) {
+    const Text question = Say(LanguageOf(germanUi_), Msg::AskSaveChanges, {doc_.ShownName()});
+    switch (dialogs_->AskSaveChanges(question, LanguageOf(germanUi_))) {
         case SaveChoice::Save:
             save_itClick(true);
             return !doc_.Unsaved();
@@ -235,7 +231,8 @@ bool Form1::MayOverwriteDisk() {
     if (!doc_.IsOpen() || doc_.DiskChange() != DiskState::Changed) {
         return true;
     }
-    switch (dialogs_->AskDiskChange(doc_.DiskChangedQuestion(germanUi_), germanUi_)) {
+    switch (dialogs_->AskDiskChange(doc_.DiskChangedQuestion(LanguageOf(germanUi_)),
+                                    LanguageOf(germanUi_))) {
         case DiskChoice::Overwrite:
             doc_.AcceptDiskVersion();
             return true;
@@ -335,29 +332,13 @@ void Form1::ShowDiskNotice(DiskNotice notice) {
     QString text;
     switch (notice) {
         case DiskNotice::Reloaded:
-            text = germanUi_ ? QStringLiteral(
-                                   "\"%1\" wurde von einem anderen Programm "
-                                   "ge\u00E4ndert und neu geladen.")
-                             : QStringLiteral(
-                                   "\"%1\" was changed by another program and has "
-                                   "been reloaded.");
+            text = UiText(LanguageOf(germanUi_), Msg::DiskReloaded);
             break;
         case DiskNotice::Changed:
-            text = germanUi_ ? QStringLiteral(
-                                   "\"%1\" wurde von einem anderen Programm "
-                                   "ge\u00E4ndert. Neu laden verwirft die "
-                                   "\u00C4nderungen hier.")
-                             : QStringLiteral(
-                                   "\"%1\" was changed by another program. Reloading "
-                                   "drops the changes made here.");
+            text = UiText(LanguageOf(germanUi_), Msg::DiskChanged);
             break;
         case DiskNotice::Missing:
-            text = germanUi_ ? QStringLiteral(
-                                   "\"%1\" ist nicht mehr auf dem Datentr\u00E4ger; "
-                                   "Speichern legt die Datei wieder an.")
-                             : QStringLiteral(
-                                   "\"%1\" is no longer on the disk; saving writes "
-                                   "it again.");
+            text = UiText(LanguageOf(germanUi_), Msg::DiskMissing);
             break;
     }
     StatusText->setText(text.arg(name));
@@ -452,11 +433,7 @@ void Form1::ShowHistoryStep(const HistoryStep& step) {
 
 void Form1::ShowStepOutsideView(const HistoryStep& step) {
     const QString name = ToQString(Trim(doc_.Rows().At(step.Position).Caption));
-    const QString text =
-        germanUi_ ? QStringLiteral(
-                        "Die \u00C4nderung betrifft \"%1\", das diese Ansicht nicht "
-                        "zeigt.")
-                  : QStringLiteral("The change is to \"%1\", which this view does not show.");
+    const QString text = UiText(LanguageOf(germanUi_), Msg::StepOutsideView);
     HideStatus();
     StatusText->setText(text.arg(name));
     ReloadButton->hide();
@@ -487,8 +464,10 @@ void Form1::UpdateDocumentState() {
     setWindowModified(unsaved);
     UndoAction->setEnabled(doc_.CanUndo());
     RedoAction->setEnabled(doc_.CanRedo());
-    UndoAction->setToolTip(HistoryTip(doc_.NextUndo(), true, UndoAction->shortcut(), germanUi_));
-    RedoAction->setToolTip(HistoryTip(doc_.NextRedo(), false, RedoAction->shortcut(), germanUi_));
+    UndoAction->setToolTip(
+        HistoryTip(doc_.NextUndo(), true, UndoAction->shortcut(), LanguageOf(germanUi_)));
+    RedoAction->setToolTip(
+        HistoryTip(doc_.NextRedo(), false, RedoAction->shortcut(), LanguageOf(germanUi_)));
     if (compare_ != nullptr && compare_->isVisible()) {
         compare_->Refresh();
     }

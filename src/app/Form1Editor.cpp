@@ -25,6 +25,7 @@
 #include "app/Form1.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
+#include "platform/qt/UiText.h"
 #include "platform/qt/Win1252.h"
 #include "table/qt/RowTableModel.h"
 
@@ -202,7 +203,7 @@ void Form1::Timer1Timer() {
     const QLocale locale = QLocale::system();
     const QString separator = locale.decimalPoint();
     const char decimal = separator.size() == 1 ? static_cast<char>(separator[0].toLatin1()) : '.';
-    const EditorPlan plan = PlanEditor(catalogue_, *row, source, germanUi_,
+    const EditorPlan plan = PlanEditor(catalogue_, *row, source, LanguageOf(germanUi_),
                                        decimal == 0 ? '.' : decimal, [&locale](const Text& t) {
                                            bool ok = false;
                                            locale.toDouble(ToQString(t), &ok);
@@ -312,13 +313,7 @@ std::optional<Text> Form1::FieldText(QWidget* field) {
         // characters are named with their code points, which survive where they cannot.
         const QString named = NamedCharacters(UnencodableCharacters(text));
         dialogs_->ShowUnicodeMessage(
-            germanUi_ ? QStringLiteral("Diese Zeichen k\u00F6nnen in der Datei (Windows-1252) "
-                                       "nicht gespeichert werden: %1\r\nDer Wert wurde nicht "
-                                       "\u00FCbernommen.")
-                            .arg(named)
-                      : QStringLiteral("These characters cannot be saved in the file "
-                                       "(Windows-1252): %1\r\nThe value was not taken over.")
-                            .arg(named));
+            UiText(LanguageOf(germanUi_), Msg::CharactersNotStorable).arg(named));
     }
     return bytes;
 }
@@ -331,7 +326,7 @@ void Form1::StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupFiel
     const Text oldGroup = FromQStringLossy(groupField->toolTip());
     const bool groupChanged = groupField->isVisible() && *group != oldGroup;
     const StoreResult result = StoreEditedValue(doc_, filterRows_, editor_, values, groupChanged,
-                                                oldGroup, *group, *dialogs_, germanUi_);
+                                                oldGroup, *group, *dialogs_, LanguageOf(germanUi_));
     if (result.GroupHintsChanged) {
         for (QLineEdit* g : {group1edit, group3edit, groupedit}) {
             g->setToolTip(ToQString(result.NewGroup));

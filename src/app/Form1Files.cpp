@@ -13,6 +13,7 @@
 #include "platform/LineReader.h"
 #include "platform/RecentFiles.h"
 #include "platform/qt/DialogService.h"
+#include "platform/qt/UiText.h"
 #include "platform/qt/Win1252.h"
 
 namespace kt {
@@ -67,10 +68,8 @@ void Form1::BuildFileCommands() {
 }
 
 void Form1::ApplyFileCommandTexts() {
-    SaveAsAction->setText(germanUi_ ? QStringLiteral("Speichern unter \u2026")
-                                    : QStringLiteral("Save as \u2026"));
-    SaveAsAction->setToolTip(germanUi_ ? QStringLiteral("Speichern unter \u2026 (Strg+Umschalt+S)")
-                                       : QStringLiteral("Save as \u2026 (Ctrl+Shift+S)"));
+    SaveAsAction->setText(UiText(LanguageOf(germanUi_), Msg::SaveAsCommand));
+    SaveAsAction->setToolTip(UiText(LanguageOf(germanUi_), Msg::SaveAsTip));
 }
 
 std::vector<std::string> Form1::RecentFiles() const {
@@ -91,10 +90,7 @@ void Form1::FillRecentMenu() {
                 [this, file] { Guarded([&] { RecentFileClick(file); }); });
     }
     if (files.empty()) {
-        RecentMenu
-            ->addAction(germanUi_ ? QStringLiteral("Keine zuletzt ge\u00F6ffneten Dateien")
-                                  : QStringLiteral("No recently opened files"))
-            ->setEnabled(false);
+        RecentMenu->addAction(UiText(LanguageOf(germanUi_), Msg::NoRecentFiles))->setEnabled(false);
     }
     RecentMenu->addSeparator();
     RecentMenu->addAction(SaveAsAction);
@@ -135,13 +131,7 @@ void Form1::OpenReplacing(const std::string& path) {
 void Form1::RecentFileClick(const std::string& path) {
     if (!FileExists(path)) {
         const Text shown = FromQStringLossy(PathToQString(path));
-        dialogs_->ShowMessage(germanUi_ ? "Die Datei \"" + shown +
-                                              "\" gibt es nicht mehr. Sie wird aus der Liste der "
-                                              "zuletzt ge\xF6"
-                                              "ffneten Dateien genommen."
-                                        : "The file \"" + shown +
-                                              "\" no longer exists. It is taken off the list of "
-                                              "recently opened files.");
+        dialogs_->ShowMessage(Say(LanguageOf(germanUi_), Msg::RecentFileGone, {shown}));
         if (keepRecentFiles_ && appIni_) {
             WriteRecentFiles(*appIni_, WithoutRecentFile(ReadRecentFiles(*appIni_), path));
         }
@@ -155,9 +145,9 @@ void Form1::save_asClick() {
     if (!doc_.IsOpen()) {
         return;
     }
-    const std::optional<QString> chosen = dialogs_->SaveFile(
-        germanUi_ ? QStringLiteral("Speichern unter") : QStringLiteral("Save as"),
-        "Modellparameterdatei|*.xml", PathToQString(doc_.FilePath()));
+    const std::optional<QString> chosen =
+        dialogs_->SaveFile(UiText(LanguageOf(germanUi_), Msg::SaveAsTitle),
+                           "Modellparameterdatei|*.xml", PathToQString(doc_.FilePath()));
     if (!chosen) {
         return;
     }

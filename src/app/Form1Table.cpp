@@ -121,7 +121,7 @@ void Form1::SuchenChange() {
 void Form1::SearchTimerTimer() {
     SearchTimer->stop();
     const Text term = FromQStringLossy(Suchen->currentText());
-    if (!AskYesNo(*dialogs_, SearchQuestion(term, germanUi_))) {
+    if (!AskYesNo(*dialogs_, SearchQuestion(term, LanguageOf(germanUi_)))) {
         return;
     }
     if (AppendSearchTerm(searchList_, term)) {

@@ -4,15 +4,15 @@
 #include <QKeySequence>
 #include <QString>
 
+#include "platform/qt/UiText.h"
+
 namespace kt {
 
 // A key in the interface language: "Strg+Umschalt+S" in German, "Ctrl+Shift+S" in English.
-inline QString KeyName(const QKeySequence& key, bool germanUi) {
+inline QString KeyName(const QKeySequence& key, Language language) {
     QString text = key.toString(QKeySequence::PortableText);
-    if (germanUi) {
-        text.replace(QLatin1String("Ctrl"), QLatin1String("Strg"));
-        text.replace(QLatin1String("Shift"), QLatin1String("Umschalt"));
-    }
+    text.replace(QLatin1String("Ctrl"), UiText(language, Msg::KeyCtrl));
+    text.replace(QLatin1String("Shift"), UiText(language, Msg::KeyShift));
     return text;
 }
 

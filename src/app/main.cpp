@@ -35,11 +35,11 @@ class UnattendedDialogs : public kt::DialogService {
   public:
     void ShowMessage(const kt::Text& message) override { sink_.ShowMessage(message); }
     bool AskQuestion(const kt::Text& question) override { return sink_.AskQuestion(question); }
-    kt::SaveChoice AskSaveChanges(const kt::Text& question, bool) override {
+    kt::SaveChoice AskSaveChanges(const kt::Text& question, kt::Language) override {
         sink_.AskQuestion(question);
         return kt::SaveChoice::Cancel;
     }
-    kt::DiskChoice AskDiskChange(const kt::Text& question, bool) override {
+    kt::DiskChoice AskDiskChange(const kt::Text& question, kt::Language) override {
         sink_.AskQuestion(question);
         return kt::DiskChoice::Cancel;
     }

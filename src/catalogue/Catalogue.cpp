@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::uint16_t kMaxEntries = 700;  // one more is stored before the loader gives up
 
-Text FirstFilterItem(bool germanUi) {
-    return Say(LanguageOf(germanUi), Msg::NoFilterActive);
+Text FirstFilterItem(Language language) {
+    return Say(language, Msg::NoFilterActive);
 }
 
 // Title of a "\paragraph{Title}" line: the second "{" field without its last character.
@@ -87,8 +87,8 @@ void CleanLatexLine(Text& line, bool& wordLine, Text& format) {
 
 }  // namespace
 
-Text FirstGroupTitle(bool germanUi) {
-    return Say(LanguageOf(germanUi), Msg::FirstGroup);
+Text FirstGroupTitle(Language language) {
+    return Say(language, Msg::FirstGroup);
 }
 
 std::vector<Text> DesignedFilterBoxItems() {
@@ -111,9 +111,9 @@ std::vector<Text> DesignedFilterBoxItems() {
             "Sound"};
 }
 
-DocumentationChoice ChooseDocumentation(const std::string& programFolder, bool germanUi) {
+DocumentationChoice ChooseDocumentation(const std::string& programFolder, Language language) {
     const std::string german = programFolder + "developer.tex";
-    if (germanUi && FileExists(german)) {
+    if (language == Language::German && FileExists(german)) {
         return {german, DocumentationMode::Latex};
     }
     const std::string english = programFolder + "developer_e.tex";
@@ -127,28 +127,28 @@ DocumentationChoice ChooseDocumentation(const std::string& programFolder, bool g
     return {};
 }
 
-bool LoadDocumentation(const std::string& programFolder, bool germanUi, Catalogue& catalogue,
+bool LoadDocumentation(const std::string& programFolder, Language language, Catalogue& catalogue,
                        std::vector<Text>& filterBoxItems, MessageSink& sink) {
-    const DocumentationChoice choice = ChooseDocumentation(programFolder, germanUi);
+    const DocumentationChoice choice = ChooseDocumentation(programFolder, language);
     if (choice.Mode == DocumentationMode::None) {
         return false;
     }
     // The whole file is read before anything changes, so an unreadable file leaves the
     // catalogue and the group list as they were.
     const std::vector<Text> lines = ReadTextFileLines(choice.Path);
-    LoadDocumentationLines(lines, choice.Mode, germanUi, catalogue, filterBoxItems, sink);
+    LoadDocumentationLines(lines, choice.Mode, language, catalogue, filterBoxItems, sink);
     return true;
 }
 
-void LoadDocumentationLines(const std::vector<Text>& lines, DocumentationMode mode, bool germanUi,
-                            Catalogue& catalogue, std::vector<Text>& filterBoxItems,
-                            MessageSink& sink) {
+void LoadDocumentationLines(const std::vector<Text>& lines, DocumentationMode mode,
+                            Language language, Catalogue& catalogue,
+                            std::vector<Text>& filterBoxItems, MessageSink& sink) {
     if (mode == DocumentationMode::None) {
         return;
     }
     catalogue.DescriptionCount = 0;
     catalogue.GroupStarts.clear();
-    filterBoxItems = {FirstFilterItem(germanUi), FirstGroupTitle(germanUi)};
+    filterBoxItems = {FirstFilterItem(language), FirstGroupTitle(language)};
     Text pendingGroup = filterBoxItems[1];
     bool inList = false;
 
@@ -200,7 +200,7 @@ void LoadDocumentationLines(const std::vector<Text>& lines, DocumentationMode mo
         catalogue.DescriptionTable[catalogue.DescriptionCount] = entry;
         ++catalogue.DescriptionCount;
         if (catalogue.DescriptionCount > kMaxEntries) {
-            sink.ShowMessage(Say(LanguageOf(germanUi), Msg::HelpOverflow));
+            sink.ShowMessage(Say(language, Msg::HelpOverflow));
             break;
         }
 

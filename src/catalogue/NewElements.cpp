@@ -60,7 +60,7 @@ void InsertNewElement(RowTable& table, const Text& group, const Text& name, Mess
     }
 }
 
-bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, bool germanUi,
+bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, Language language,
                            MessageSink& sink) {
     // The element-present test for every catalogue entry, with the captions looked up once:
     // the captions of the rows from index 2 on, kept up to date as rows go in.
@@ -73,7 +73,7 @@ bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, bool ger
     };
     collect();
     bool added = false;
-    Text group = FirstGroupTitle(germanUi);
+    Text group = FirstGroupTitle(language);
     for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
         const Text& entry = catalogue.DescriptionTable[i];
         // The entry up to its first ">" (FieldOf, which raises for a ">" beyond its reach).

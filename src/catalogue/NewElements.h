@@ -11,7 +11,7 @@ namespace kt {
 // Inserts a row for every documented element missing from table, at the end of its group;
 // true when any was inserted. Entries containing " />" are never inserted. Rows are only added.
 // Raises TableFullError when the table fills up.
-bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, bool germanUi,
+bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, Language language,
                            MessageSink& sink);
 
 // Inserts one new row for name, marked "new", check box cleared: with value "1" before the

@@ -143,11 +143,11 @@ std::string VersionText() {
     return std::string("kovan-tavi ") + KT_VERSION;
 }
 
-bool LoadCatalogue(const std::string& programFolder, bool germanUi, Catalogue& catalogue,
+bool LoadCatalogue(const std::string& programFolder, Language language, Catalogue& catalogue,
                    MessageSink& sink) {
     std::vector<Text> filterBox = DesignedFilterBoxItems();
     try {
-        return LoadDocumentation(programFolder, germanUi, catalogue, filterBox, sink);
+        return LoadDocumentation(programFolder, language, catalogue, filterBox, sink);
     } catch (const std::exception& e) {
         sink.ShowMessage(e.what());
     }
@@ -185,22 +185,22 @@ bool OpenDocument(Document& doc, const std::string& file, const OpenSettings& se
     try {
         doc.Open(file, settings, sink);
     } catch (const std::exception& e) {
-        sink.ShowMessage(ErrorText(e, LanguageOf(settings.GermanUi)));
+        sink.ShowMessage(ErrorText(e, settings.UiLanguage));
         return false;
     }
-    const Text report = doc.LoadReport(settings.GermanUi);
+    const Text report = doc.LoadReport(settings.UiLanguage);
     if (!report.empty()) {
         sink.ShowMessage(report);
     }
     return true;
 }
 
-int DumpCommand(const std::string& file, bool germanUi, OutputFormat format,
+int DumpCommand(const std::string& file, Language language, OutputFormat format,
                 const BatchEnvironment& env, std::ostream& out, MessageSink& sink) {
     Catalogue catalogue;
-    LoadCatalogue(env.ProgramFolder, germanUi, catalogue, sink);
+    LoadCatalogue(env.ProgramFolder, language, catalogue, sink);
     Document doc(env.TimeOfDay);
-    if (!OpenDocument(doc, file, OpenSettings{catalogue, germanUi, false}, sink)) {
+    if (!OpenDocument(doc, file, OpenSettings{catalogue, language, false}, sink)) {
         return 1;
     }
     if (format == OutputFormat::Json) {
@@ -213,17 +213,17 @@ int DumpCommand(const std::string& file, bool germanUi, OutputFormat format,
 
 // Opens the file, saves it as the save button does (backup copy first), and prints the table;
 // after a faces conversion the file is read again first, as the window does.
-int NormaliseCommand(const std::string& file, bool germanUi, const BatchEnvironment& env,
+int NormaliseCommand(const std::string& file, Language language, const BatchEnvironment& env,
                      std::ostream& out, MessageSink& sink) {
     Catalogue catalogue;
-    LoadCatalogue(env.ProgramFolder, germanUi, catalogue, sink);
-    const OpenSettings settings{catalogue, germanUi, false};
+    LoadCatalogue(env.ProgramFolder, language, catalogue, sink);
+    const OpenSettings settings{catalogue, language, false};
     // Held from the reading to the writing, so that no other save comes in between.
     FileLock lock;
     try {
         lock = env.Files.Lock(file);
     } catch (const std::exception& e) {
-        sink.ShowMessage(SaveFailedText(file, FileProblemText(e, germanUi), germanUi));
+        sink.ShowMessage(SaveFailedText(file, FileProblemText(e, language), language));
         return 1;
     }
     Document doc(env.TimeOfDay);
@@ -234,14 +234,14 @@ int NormaliseCommand(const std::string& file, bool germanUi, const BatchEnvironm
     try {
         saved = doc.Save(true, env.Files, settings, sink);
     } catch (const std::exception& e) {
-        sink.ShowMessage(ErrorText(e, LanguageOf(germanUi)));
+        sink.ShowMessage(ErrorText(e, language));
         return 1;
     }
     if (!saved.Written) {
         return 1;
     }
     if (saved.Reopened) {
-        const Text report = doc.LoadReport(germanUi);
+        const Text report = doc.LoadReport(language);
         if (!report.empty()) {
             sink.ShowMessage(report);
         }
@@ -250,14 +250,14 @@ int NormaliseCommand(const std::string& file, bool germanUi, const BatchEnvironm
     return 0;
 }
 
-int CatalogueCommand(bool germanUi, const std::string& programFolder, std::ostream& out,
+int CatalogueCommand(Language language, const std::string& programFolder, std::ostream& out,
                      MessageSink& sink) {
     Catalogue catalogue;
     std::vector<Text> filterBox = DesignedFilterBoxItems();
     try {
-        LoadDocumentation(programFolder, germanUi, catalogue, filterBox, sink);
+        LoadDocumentation(programFolder, language, catalogue, filterBox, sink);
     } catch (const std::exception& e) {
-        sink.ShowMessage(ErrorText(e, LanguageOf(germanUi)));
+        sink.ShowMessage(ErrorText(e, language));
         return 1;
     }
     for (std::size_t i = 0; i < filterBox.size(); ++i) {
@@ -272,17 +272,16 @@ int CatalogueCommand(bool germanUi, const std::string& programFolder, std::ostre
 
 // --describe NAME: the element's format, group and help text, as the editor's help pane has
 // them.
-int DescribeCommand(const std::string& name, bool germanUi, const std::string& programFolder,
+int DescribeCommand(const std::string& name, Language language, const std::string& programFolder,
                     std::ostream& out, std::ostream& err) {
-    const Language language = LanguageOf(germanUi);
     BatchSink sink(err);
     Catalogue catalogue;
-    if (!LoadCatalogue(programFolder, germanUi, catalogue, sink)) {
+    if (!LoadCatalogue(programFolder, language, catalogue, sink)) {
         err << "kovan-tavi: " << SayUtf8(language, Msg::NoDocumentation, {programFolder}) << '\n';
         return 1;
     }
     const Text wanted = LowerAscii(Win1252Word(name));
-    Text group = FirstGroupTitle(germanUi);
+    Text group = FirstGroupTitle(language);
     for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
         const Text& entry = catalogue.DescriptionTable[i];
         if (StartsWith(entry, "!Gruppe!")) {
@@ -312,7 +311,7 @@ int DescribeCommand(const std::string& name, bool germanUi, const std::string& p
 int RunBatch(const CommandLine& command, const BatchEnvironment& env, std::ostream& out,
              std::ostream& err) {
     BatchSink sink(err);
-    const bool german = command.GermanUi.value_or(true);
+    const Language language = LanguageOf(command.GermanUi.value_or(true));
     switch (command.Kind) {
         case Command::Help:
             out << UsageText();
@@ -321,34 +320,34 @@ int RunBatch(const CommandLine& command, const BatchEnvironment& env, std::ostre
             out << VersionText() << '\n';
             return 0;
         case Command::Dump:
-            return DumpCommand(command.Operands[0], german, command.Format, env, out, sink);
+            return DumpCommand(command.Operands[0], language, command.Format, env, out, sink);
         case Command::Normalise:
-            return NormaliseCommand(command.Operands[0], german, env, out, sink);
+            return NormaliseCommand(command.Operands[0], language, env, out, sink);
         case Command::Catalogue:
-            return CatalogueCommand(german, env.ProgramFolder, out, sink);
+            return CatalogueCommand(language, env.ProgramFolder, out, sink);
         case Command::Check: {
-            const CheckOptions options{command.Strict, LanguageOf(german), command.Format,
-                                       command.Ignore, command.StdinName};
+            const CheckOptions options{command.Strict, language, command.Format, command.Ignore,
+                                       command.StdinName};
             std::istringstream nothing;
             return CheckCommand(command.Operands, options, env.ProgramFolder,
                                 env.Input != nullptr ? *env.Input : nothing, out, err);
         }
         case Command::Get:
             return GetCommand(command.Operands[0],
-                              {command.Operands.begin() + 1, command.Operands.end()}, german,
+                              {command.Operands.begin() + 1, command.Operands.end()}, language,
                               command.Format, env, out, err);
         case Command::Set:
             return SetCommand(command.Operands[0],
                               {command.Operands.begin() + 1, command.Operands.end()},
-                              SetOptions{command.Expert, command.Force}, german, env, err);
+                              SetOptions{command.Expert, command.Force}, language, env, err);
         case Command::Diff:
             return DiffCommand(command.Operands[0], command.Operands[1],
                                DiffOptions{command.Order, command.Format == OutputFormat::Json},
-                               german, out, err);
+                               language, out, err);
         case Command::Paths:
-            return PathsCommand(command.Operands[0], german, command.Format, env, out, err);
+            return PathsCommand(command.Operands[0], language, command.Format, env, out, err);
         case Command::Describe:
-            return DescribeCommand(command.Operands[0], german, env.ProgramFolder, out, err);
+            return DescribeCommand(command.Operands[0], language, env.ProgramFolder, out, err);
         case Command::Usage:
         case Command::Window:
         case Command::Screenshot:

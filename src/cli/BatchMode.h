@@ -48,7 +48,7 @@ struct BatchEnvironment {
 
 // Loads the documentation beside the program into catalogue (a file that cannot be read is
 // told to sink); false when there is none.
-bool LoadCatalogue(const std::string& programFolder, bool germanUi, Catalogue& catalogue,
+bool LoadCatalogue(const std::string& programFolder, Language language, Catalogue& catalogue,
                    MessageSink& sink);
 
 // True when the command runs without a window (a batch command, help or a usage error).

@@ -222,13 +222,12 @@ int CheckCommand(const std::vector<std::string>& operands, const CheckOptions& o
     const Language language = options.Lang;
     StderrSink sink(err);
     Catalogue catalogue;
-    const DocumentationChoice documentation =
-        ChooseDocumentation(programFolder, language == Language::German);
+    const DocumentationChoice documentation = ChooseDocumentation(programFolder, language);
     if (documentation.Mode == DocumentationMode::None) {
         err << "kovan-tavi: " << SayUtf8(language, Msg::NoDocumentation, {programFolder}) << '\n';
         return 1;
     }
-    if (!LoadCatalogue(programFolder, language == Language::German, catalogue, sink)) {
+    if (!LoadCatalogue(programFolder, language, catalogue, sink)) {
         return 1;
     }
     if (ElementEntries(catalogue) == 0) {

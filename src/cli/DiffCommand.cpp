@@ -28,8 +28,8 @@ std::string Subject(const ElementDifference& d) {
     return subject;
 }
 
-std::string LineText(const ElementDifference& d, bool germanUi) {
-    const std::string line = Utf8FromWin1252(Say(LanguageOf(germanUi), Msg::DiffLine)) + " ";
+std::string LineText(const ElementDifference& d, Language language) {
+    const std::string line = Utf8FromWin1252(Say(language, Msg::DiffLine)) + " ";
     switch (d.Kind) {
         case DifferenceKind::Moved:
             return "> " + Subject(d) + ": " + line + std::to_string(d.FirstLine) + " -> " + line +
@@ -102,13 +102,13 @@ std::string JsonDifference(const ElementDifference& d) {
 }  // namespace
 
 int DiffCommand(const std::string& first, const std::string& second, const DiffOptions& options,
-                bool germanUi, std::ostream& out, std::ostream& err) {
+                Language language, std::ostream& out, std::ostream& err) {
     std::string secondPath = second;
     if (second == kNewestBackupWord) {
         const std::vector<BackupFile> backups = BackupsOf(first);
         if (backups.empty()) {
             err << "kovan-tavi: " << first << ": "
-                << Utf8FromWin1252(Say(LanguageOf(germanUi), Msg::DiffNoBackup)) << '\n';
+                << Utf8FromWin1252(Say(language, Msg::DiffNoBackup)) << '\n';
             return 3;
         }
         secondPath = backups.front().Path;
@@ -117,10 +117,10 @@ int DiffCommand(const std::string& first, const std::string& second, const DiffO
     const std::string* paths[2] = {&first, &secondPath};
     for (int i = 0; i < 2; ++i) {
         try {
-            models[i] = ReadModelForComparison(*paths[i], germanUi);
+            models[i] = ReadModelForComparison(*paths[i], language);
         } catch (const std::exception& e) {
-            err << "kovan-tavi: " << *paths[i] << ": "
-                << Utf8FromWin1252(ErrorText(e, LanguageOf(germanUi))) << '\n';
+            err << "kovan-tavi: " << *paths[i] << ": " << Utf8FromWin1252(ErrorText(e, language))
+                << '\n';
             return 3;
         }
     }
@@ -137,12 +137,11 @@ int DiffCommand(const std::string& first, const std::string& second, const DiffO
         out << document.Text() << '\n';
     } else {
         if (secondPath != second) {
-            err << "kovan-tavi: "
-                << Utf8FromWin1252(Say(LanguageOf(germanUi), Msg::DiffComparedWith)) << ' '
+            err << "kovan-tavi: " << Utf8FromWin1252(Say(language, Msg::DiffComparedWith)) << ' '
                 << secondPath << '\n';
         }
         for (const ElementDifference& d : differences) {
-            out << LineText(d, germanUi) << '\n';
+            out << LineText(d, language) << '\n';
         }
     }
     return differences.empty() ? 0 : 1;

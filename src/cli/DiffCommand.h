@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/Messages.h"
+
 namespace kt {
 
 struct DiffOptions {
@@ -23,6 +25,6 @@ constexpr const char* kNewestBackupWord = "backup";
 // kNewestBackupWord is the newest backup copy of FIRST. Returns 0 equal, 1 different,
 // 3 a file could not be read or is refused as the editor refuses it (the reason on err).
 int DiffCommand(const std::string& first, const std::string& second, const DiffOptions& options,
-                bool germanUi, std::ostream& out, std::ostream& err);
+                Language language, std::ostream& out, std::ostream& err);
 
 }  // namespace kt

@@ -46,31 +46,31 @@ struct ReadFile {
     FileIdentity Identity;  // what the file was when it was read
     ModelRows Model;
 };
-std::unique_ptr<ReadFile> ReadForValues(const std::string& file, bool germanUi,
+std::unique_ptr<ReadFile> ReadForValues(const std::string& file, Language language,
                                         const BatchEnvironment& env, MessageSink& sink) {
     auto read = std::make_unique<ReadFile>();
-    LoadCatalogue(env.ProgramFolder, germanUi, read->Documentation, sink);
+    LoadCatalogue(env.ProgramFolder, language, read->Documentation, sink);
     try {
         read->Identity = ReadWithIdentity(file, read->Bytes);
         // What the open command refuses is refused here for the same reason.
-        CheckParameterBytes(read->Bytes, germanUi);
-        read->Model = ReadModelRows(SplitTextLines(read->Bytes), read->Documentation, germanUi);
+        CheckParameterBytes(read->Bytes, language);
+        read->Model = ReadModelRows(SplitTextLines(read->Bytes), read->Documentation, language);
     } catch (const std::exception& e) {
-        sink.ShowMessage(ErrorText(e, LanguageOf(germanUi)));
+        sink.ShowMessage(ErrorText(e, language));
         return nullptr;
     }
     return read;
 }
 
 // The element that name addresses, or the problem why there is none.
-std::optional<std::size_t> Address(const ModelRows& model, const std::string& name, bool germanUi,
-                                   std::vector<Problem>& problems) {
+std::optional<std::size_t> Address(const ModelRows& model, const std::string& name,
+                                   Language language, std::vector<Problem>& problems) {
     const Text asText = Win1252Word(name);
     const AddressResult found = FindElement(model, asText);
     if (found.Outcome == AddressOutcome::Found) {
         return found.Row;
     }
-    problems.push_back(Problem{name, AddressProblem(model, asText, found, germanUi), {}});
+    problems.push_back(Problem{name, AddressProblem(model, asText, found, language), {}});
     return std::nullopt;
 }
 
@@ -100,8 +100,8 @@ class CountingSink : public MessageSink {
 // the same rows, values and elements with no more reader messages than the file gave; "" when
 // it reads back so. This is the read-back before the file is replaced: whatever the reader
 // would take differently is refused rather than stored.
-Text ReadBackProblem(const RowTable& rows, std::size_t messagesBefore, bool germanUi) {
-    Text changesReading = Say(LanguageOf(germanUi), Msg::ValueChangesReading);
+Text ReadBackProblem(const RowTable& rows, std::size_t messagesBefore, Language language) {
+    Text changesReading = Say(language, Msg::ValueChangesReading);
     QuietSink quiet;
     bool facesConverted = false;
     const Text written = WriteRows(rows, facesConverted, quiet);
@@ -150,15 +150,14 @@ struct Assignment {
 // Checks one NAME=VALUE against the file; the assignment to make, or none after the problem.
 std::optional<Assignment> Validate(const ModelRows& model, const FormatHints& hints,
                                    const std::string& argument, const SetOptions& options,
-                                   bool germanUi, std::vector<Problem>& problems) {
+                                   Language language, std::vector<Problem>& problems) {
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const std::string given = argument.substr(equals + 1);
-    const std::optional<std::size_t> row = Address(model, name, germanUi, problems);
+    const std::optional<std::size_t> row = Address(model, name, language, problems);
     if (!row) {
         return std::nullopt;
     }
-    const Language language = LanguageOf(germanUi);
     auto refuse = [&](Msg id, std::initializer_list<std::string_view> args = {},
                       std::string detail = {}) {
         problems.push_back(Problem{name, Say(language, id, args), std::move(detail)});
@@ -200,29 +199,28 @@ std::optional<Assignment> Validate(const ModelRows& model, const FormatHints& hi
     const Text& hint = hints.HintFor(element.Name);
     if (const std::optional<ValueMisfit> misfit = FindValueMisfit(hint, v);
         misfit && !options.Force) {
-        return refuse(Msg::ValueMisfitForce, {MisfitText(*misfit, hint, v, germanUi)});
+        return refuse(Msg::ValueMisfitForce, {MisfitText(*misfit, hint, v, language)});
     }
     return Assignment{name, *row, v};
 }
 
 // Stores the value into the row with the edit that leaving the editor's field makes.
-bool StoreValue(Document& doc, const Assignment& a, MessageSink& sink, bool germanUi) {
+bool StoreValue(Document& doc, const Assignment& a, MessageSink& sink, Language language) {
     const Text old = ElementValue(doc.Rows().GetRowSource(a.Row)).value_or(Text());
     if (old == a.Value) {
         return true;
     }
-    return doc.EditValue(a.Row, old, {a.Value}, std::nullopt, sink, germanUi).Changed;
+    return doc.EditValue(a.Row, old, {a.Value}, std::nullopt, sink, language).Changed;
 }
 
 }  // namespace
 
-Text PlainWriteProblem(const std::string& bytes, const RowTable& rows, bool germanUi) {
+Text PlainWriteProblem(const std::string& bytes, const RowTable& rows, Language language) {
     QuietSink quiet;
     bool facesConverted = false;
     if (WriteRows(rows, facesConverted, quiet) == bytes) {
         return {};
     }
-    const Language language = LanguageOf(germanUi);
     Msg why = Msg::WriteRewrites;
     bool lfAlone = false;
     bool crAlone = false;
@@ -253,18 +251,18 @@ std::string ValueLine(const Text& value) {
 
 }  // namespace
 
-int GetCommand(const std::string& file, const std::vector<std::string>& names, bool germanUi,
+int GetCommand(const std::string& file, const std::vector<std::string>& names, Language language,
                OutputFormat format, const BatchEnvironment& env, std::ostream& out,
                std::ostream& err) {
     BatchSink sink(err);
-    const std::unique_ptr<ReadFile> read = ReadForValues(file, germanUi, env, sink);
+    const std::unique_ptr<ReadFile> read = ReadForValues(file, language, env, sink);
     if (!read) {
         return 1;
     }
     std::vector<Problem> problems;
     std::vector<std::size_t> rows;
     for (const std::string& name : names) {
-        if (const std::optional<std::size_t> row = Address(read->Model, name, germanUi, problems)) {
+        if (const std::optional<std::size_t> row = Address(read->Model, name, language, problems)) {
             rows.push_back(*row);
         }
     }
@@ -292,10 +290,10 @@ int GetCommand(const std::string& file, const std::vector<std::string>& names, b
     return 0;
 }
 
-int PathsCommand(const std::string& file, bool germanUi, OutputFormat format,
+int PathsCommand(const std::string& file, Language language, OutputFormat format,
                  const BatchEnvironment& env, std::ostream& out, std::ostream& err) {
     BatchSink sink(err);
-    const std::unique_ptr<ReadFile> read = ReadForValues(file, germanUi, env, sink);
+    const std::unique_ptr<ReadFile> read = ReadForValues(file, language, env, sink);
     if (!read) {
         return 1;
     }
@@ -332,7 +330,7 @@ int PathsCommand(const std::string& file, bool germanUi, OutputFormat format,
 }
 
 int SetCommand(const std::string& file, const std::vector<std::string>& assignments,
-               const SetOptions& options, bool germanUi, const BatchEnvironment& env,
+               const SetOptions& options, Language language, const BatchEnvironment& env,
                std::ostream& err) {
     BatchSink sink(err);
     // The whole read-modify-write holds the file's lock: another --set, --normalise or save of
@@ -340,18 +338,18 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
     FileLock lock;
     try {
         lock = env.Files.Lock(file);
-        ResolveInterruptedSave(file, germanUi, sink);
+        ResolveInterruptedSave(file, language, sink);
     } catch (const std::exception& e) {
-        err << "kovan-tavi: " << file << ": " << Utf8FromWin1252(FileProblemText(e, germanUi))
+        err << "kovan-tavi: " << file << ": " << Utf8FromWin1252(FileProblemText(e, language))
             << '\n';
         return 1;
     }
-    const std::unique_ptr<ReadFile> read = ReadForValues(file, germanUi, env, sink);
+    const std::unique_ptr<ReadFile> read = ReadForValues(file, language, env, sink);
     if (!read) {
         return 1;
     }
     const ModelRows& model = read->Model;
-    const Text notLossless = PlainWriteProblem(read->Bytes, model.Rows, germanUi);
+    const Text notLossless = PlainWriteProblem(read->Bytes, model.Rows, language);
     if (!notLossless.empty()) {
         err << "kovan-tavi: " << OneLinePath(file) << ": " << Utf8FromWin1252(notLossless) << '\n';
         return 1;
@@ -362,16 +360,14 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
     std::vector<Assignment> changes;
     for (const std::string& argument : assignments) {
         if (std::optional<Assignment> a =
-                Validate(model, hints, argument, options, germanUi, problems)) {
+                Validate(model, hints, argument, options, language, problems)) {
             // Two values for one element would leave the file holding only the last: a
             // script that gives both has a fault to be told about.
             const auto same = std::find_if(changes.begin(), changes.end(),
                                            [&](const Assignment& c) { return c.Row == a->Row; });
             if (same != changes.end()) {
-                problems.push_back(
-                    Problem{a->Given,
-                            Say(LanguageOf(germanUi), Msg::ValueTwice, {Win1252Word(same->Given)}),
-                            {}});
+                problems.push_back(Problem{
+                    a->Given, Say(language, Msg::ValueTwice, {Win1252Word(same->Given)}), {}});
                 continue;
             }
             changes.push_back(std::move(*a));
@@ -390,14 +386,14 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
         // What the store says when it refuses is the reason of the refusal.
         MessageCollector said(sink);
         Text problem;
-        if (StoreValue(doc, a, said, germanUi)) {
-            problem = ReadBackProblem(doc.Rows(), messagesBefore, germanUi);
+        if (StoreValue(doc, a, said, language)) {
+            problem = ReadBackProblem(doc.Rows(), messagesBefore, language);
         } else {
             for (const ListedMessage& m : said.Take()) {
                 problem += (problem.empty() ? "" : "; ") + m.Message;
             }
             if (problem.empty()) {
-                problem = Say(LanguageOf(germanUi), Msg::ValueNotStored);
+                problem = Say(language, Msg::ValueNotStored);
             }
         }
         if (!problem.empty()) {
@@ -414,10 +410,10 @@ int SetCommand(const std::string& file, const std::vector<std::string>& assignme
     }
     try {
         const Document::SaveOutcome saved =
-            doc.Save(true, env.Files, OpenSettings{read->Documentation, germanUi, false}, sink);
+            doc.Save(true, env.Files, OpenSettings{read->Documentation, language, false}, sink);
         return saved.Written ? 0 : 1;
     } catch (const std::exception& e) {
-        sink.ShowMessage(ErrorText(e, LanguageOf(germanUi)));
+        sink.ShowMessage(ErrorText(e, language));
         return 1;
     }
 }

@@ -22,14 +22,14 @@ namespace kt {
 // unless every NAME names one element. A file that the open command refuses is refused. Returns
 // 0, 1 (the file could not be read or is refused) or 3 (a NAME was not found or was
 // ambiguous); the problems go to err.
-int GetCommand(const std::string& file, const std::vector<std::string>& names, bool germanUi,
+int GetCommand(const std::string& file, const std::vector<std::string>& names, Language language,
                OutputFormat format, const BatchEnvironment& env, std::ostream& out,
                std::ostream& err);
 
 // --paths FILE: one line per element of the file, in file order: its address, its row as
 // --dump numbers it ("#N"), its line and its value (escaped as --dump does, UTF-8); JSON: one
 // object per element (address, row, line, value). Returns 0 or 1 as --get does.
-int PathsCommand(const std::string& file, bool germanUi, OutputFormat format,
+int PathsCommand(const std::string& file, Language language, OutputFormat format,
                  const BatchEnvironment& env, std::ostream& out, std::ostream& err);
 
 struct SetOptions {
@@ -51,10 +51,10 @@ struct SetOptions {
 // written), 1 the file could not be read or written, 3 a NAME was not found, was ambiguous or was
 // refused.
 int SetCommand(const std::string& file, const std::vector<std::string>& assignments,
-               const SetOptions& options, bool germanUi, const BatchEnvironment& env,
+               const SetOptions& options, Language language, const BatchEnvironment& env,
                std::ostream& err);
 
 // Why writing rows, read from bytes, would not give back bytes exactly; "" when it would.
-Text PlainWriteProblem(const std::string& bytes, const RowTable& rows, bool germanUi);
+Text PlainWriteProblem(const std::string& bytes, const RowTable& rows, Language language);
 
 }  // namespace kt

@@ -24,7 +24,7 @@ RowState StateFrom(const Row& row, const Text& source) {
 
 Document::Document(TimeOfDaySource timeOfDay) : timeOfDay_(std::move(timeOfDay)) {}
 
-void ResolveInterruptedSave(const std::string& path, bool germanUi, MessageSink& sink) {
+void ResolveInterruptedSave(const std::string& path, Language language, MessageSink& sink) {
     const std::optional<std::string> copy = InterruptedSaveCopy(path);
     if (!copy) {
         return;
@@ -34,31 +34,19 @@ void ResolveInterruptedSave(const std::string& path, bool germanUi, MessageSink&
         return;
     }
     const Text name = SplitOpenPath(path).FileName;
-    const bool putBack = sink.AskQuestion(
-        germanUi ? "Ein fr\xFCheres Speichern von \"" + name +
-                       "\" wurde unterbrochen; die Datei ist vielleicht unvollst\xE4ndig. Der "
-                       "vorige Inhalt liegt in " +
-                       *copy + ". Den vorigen Inhalt zur\xFC" + "ckholen?"
-                 : "An earlier save of \"" + name +
-                       "\" was interrupted; the file may be incomplete. The previous content is "
-                       "kept in " +
-                       *copy + ". Put the previous content back?");
+    const bool putBack =
+        sink.AskQuestion(Say(language, Msg::InterruptedSaveQuestion, {name, *copy}));
     if (!putBack) {
-        throw InOutError(germanUi ? "Ein fr\xFCheres Speichern wurde unterbrochen; die Datei "
-                                    "bleibt, wie sie ist, und ihr voriger Inhalt liegt in " +
-                                        *copy
-                                  : "An earlier save was interrupted; the file is left as it is "
-                                    "and its previous content is kept in " +
-                                        *copy);
+        throw InOutError(Say(language, Msg::InterruptedSaveKept, {*copy}));
     }
     PutBackInterruptedSave(path);
 }
 
 void Document::Open(const std::string& path, const OpenSettings& settings, MessageSink& sink) {
-    ResolveInterruptedSave(path, settings.GermanUi, sink);
+    ResolveInterruptedSave(path, settings.UiLanguage, sink);
     std::string bytes;
     const FileIdentity identity = ReadWithIdentity(path, bytes);
-    CheckParameterBytes(bytes, settings.GermanUi);
+    CheckParameterBytes(bytes, settings.UiLanguage);
     OpenLines(path, SplitTextLines(bytes), settings, sink);
     disk_ = identity;
     endMarkRead_ = !bytes.empty() && bytes.find('\x1a') != std::string::npos;
@@ -69,7 +57,7 @@ void Document::OpenLines(const std::string& path, const std::vector<Text>& lines
     // Everything is built aside first: a file that cannot be opened leaves the document as it
     // was.
     std::unique_ptr<LoadedDocument> loaded =
-        LoadParameterLines(lines, settings.Descriptions, settings.GermanUi, sink);
+        LoadParameterLines(lines, settings.Descriptions, settings.UiLanguage, sink);
 
     // The open command ends by selecting row 0, which applies the check-box rule to it.
     bool changedAtOpen = false;
@@ -137,8 +125,8 @@ Text Document::ShownName() const {
     return paramFileName_.empty() ? Text(path_) : paramFileName_;
 }
 
-Text Document::LoadReport(bool germanUi) const {
-    return kt::LoadReport(newElementsAdded_, orderChanged_, germanUi);
+Text Document::LoadReport(Language language) const {
+    return kt::LoadReport(newElementsAdded_, orderChanged_, language);
 }
 
 bool Document::Unsaved() const {
@@ -165,17 +153,17 @@ Document::SaveOutcome Document::Save(bool makeBackup, FileStore& files,
         lock = files.Lock(path_);
     } catch (const std::exception& e) {
         sink.ShowMessage(
-            SaveFailedText(path_, FileProblemText(e, settings.GermanUi), settings.GermanUi));
+            SaveFailedText(path_, FileProblemText(e, settings.UiLanguage), settings.UiLanguage));
         return outcome;
     }
     try {
-        ResolveInterruptedSave(path_, settings.GermanUi, sink);
+        ResolveInterruptedSave(path_, settings.UiLanguage, sink);
     } catch (const std::exception& e) {
         sink.ShowMessage(e.what());
         return outcome;
     }
     if (DiskChange() == DiskState::Changed &&
-        !sink.AskQuestion(DiskChangedQuestion(settings.GermanUi))) {
+        !sink.AskQuestion(DiskChangedQuestion(settings.UiLanguage))) {
         return outcome;
     }
     if (DiskChange() == DiskState::Changed) {
@@ -184,17 +172,12 @@ Document::SaveOutcome Document::Save(bool makeBackup, FileStore& files,
     const bool endMark = endMarkRead_;
     const SaveResult result =
         SaveDocument(rows_, path_, makeBackup, timeOfDay_ ? timeOfDay_() : Text(), files, sink,
-                     settings.GermanUi, [this] { return DiskChange() != DiskState::Changed; });
+                     settings.UiLanguage, [this] { return DiskChange() != DiskState::Changed; });
     if (!result.Written) {
         return outcome;
     }
     if (endMark) {
-        sink.ShowMessage(
-            settings.GermanUi
-                ? "Das Dateiende-Zeichen (Byte 26) am Ende der Datei wurde nicht mit gespeichert; "
-                  "das Modell braucht es nicht."
-                : "The end-of-file mark (byte 26) at the end of the file was not saved again; the "
-                  "model does not need it.");
+        sink.ShowMessage(Say(settings.UiLanguage, Msg::SaveEndMarkDropped));
         endMarkRead_ = false;
     }
     return Written(result, settings, sink);
@@ -219,9 +202,9 @@ void Document::AcceptDiskVersion() {
     }
 }
 
-Text Document::DiskChangedQuestion(bool germanUi) const {
+Text Document::DiskChangedQuestion(Language language) const {
     // One wording for the window's three answers and the batch's yes or no.
-    return Say(LanguageOf(germanUi), Msg::DiskChangedOverwrite, {ShownName()});
+    return Say(language, Msg::DiskChangedOverwrite, {ShownName()});
 }
 
 Document::SaveOutcome Document::SaveAs(const std::string& path, FileStore& files,
@@ -231,7 +214,7 @@ Document::SaveOutcome Document::SaveAs(const std::string& path, FileStore& files
     const bool replacesAFile = files.Exists(path);
     const SaveResult result =
         SaveDocument(rows_, path, replacesAFile, timeOfDay_ ? timeOfDay_() : Text(), files, sink,
-                     settings.GermanUi);
+                     settings.UiLanguage);
     if (!result.Written) {
         return SaveOutcome{};
     }

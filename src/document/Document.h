@@ -17,6 +17,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileStore.h"
 #include "platform/MessageSink.h"
+#include "platform/Messages.h"
 
 namespace kt {
 
@@ -28,7 +29,7 @@ using TimeOfDaySource = std::function<Text()>;
 // (the check-box rule that the selection of row 0 applies).
 struct OpenSettings {
     const Catalogue& Descriptions;
-    bool GermanUi = true;
+    Language UiLanguage = Language::German;
     bool ExpertMode = false;
 };
 
@@ -99,7 +100,7 @@ struct ValueEditResult {
 // sink is asked whether to put the old content back. Yes puts it back and the work goes on; No
 // leaves file and copy as they are and raises InOutError naming the copy. Questions and the
 // error are in the interface language.
-void ResolveInterruptedSave(const std::string& path, bool germanUi, MessageSink& sink);
+void ResolveInterruptedSave(const std::string& path, Language language, MessageSink& sink);
 
 class Document {
   public:
@@ -136,7 +137,7 @@ class Document {
     bool NewElementsAdded() const { return newElementsAdded_; }
     bool OrderChanged() const { return orderChanged_; }
     // The closing report of the open command, "" when there is nothing to report.
-    Text LoadReport(bool germanUi) const;
+    Text LoadReport(Language language) const;
 
     // True when the file would change if the document were saved now.
     bool Unsaved() const;
@@ -173,7 +174,7 @@ class Document {
     void AcceptDiskVersion();
     // The question whether to overwrite a file that another program changed, in the
     // interface language.
-    Text DiskChangedQuestion(bool germanUi) const;
+    Text DiskChangedQuestion(Language language) const;
 
     // Listeners are told of every change of the rows until they are removed; the document
     // does not own them.
@@ -189,11 +190,11 @@ class Document {
     // Shows "Old Value:<old> nicht in <source> gefunden!" and changes nothing when editorValue
     // is empty or not in the source. RangeError outside the table.
     // A value that would make the line longer than the reader takes is not stored either, with
-    // a message in the interface language (German when germanUi).
+    // a message in the interface language (German when language).
     ValueEditResult EditValue(std::size_t pos, const Text& editorValue,
                               const std::vector<Text>& values,
                               const std::optional<GroupChange>& group, MessageSink& sink,
-                              bool germanUi = true);
+                              Language language = Language::German);
     // Sets row pos to after (texts, check box, source) as one change of the given kind.
     // Nothing is recorded when after equals the row as it is. RangeError outside the table.
     void ChangeRow(std::size_t pos, const RowState& after, ChangeKind kind);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -88,37 +89,28 @@ TakeRefusal Apply(const VersionComparison& c, const ElementDifference& d, bool e
 
 }  // namespace
 
-VersionComparison CompareWithVersion(const Document& doc, ModelRows there, bool germanUi) {
+VersionComparison CompareWithVersion(const Document& doc, ModelRows there, Language language) {
     VersionComparison c;
-    c.Here = ReadTableForComparison(doc.Rows(), germanUi);
+    c.Here = ReadTableForComparison(doc.Rows(), language);
     c.There = std::move(there);
     c.Differences = CompareModels(c.Here.Model, c.There);
     return c;
 }
 
-Text TakeRefusalText(TakeRefusal refusal, bool germanUi) {
+Text TakeRefusalText(TakeRefusal refusal, Language language) {
     switch (refusal) {
         case TakeRefusal::None:
             break;
         case TakeRefusal::OnlyHere:
-            return germanUi ? "Das Element gibt es nur hier; \xDC"
-                              "bernehmen l\xF6scht nie ein Element."
-                            : "The element is only here; taking values never deletes an element.";
+            return Say(language, Msg::TakeOnlyHere);
         case TakeRefusal::NotInTable:
-            return germanUi ? "Die Tabelle hat keine Zeile f\xFCr dieses Element; es l\xE4sst "
-                              "sich im Texteditor (Strg+E) einf\xFCgen."
-                            : "The table has no row for this element; add it in the text editor "
-                              "(Ctrl+E).";
+            return Say(language, Msg::TakeNotInTable);
         case TakeRefusal::WriteProtected:
-            return germanUi ? "Das Element ist hier schreibgesch\xFCtzt."
-                            : "The element is write-protected here.";
+            return Say(language, Msg::TakeWriteProtected);
         case TakeRefusal::ExpertOnly:
-            return germanUi ? "Den Schreibschutz \xE4ndert nur der Expertenmodus."
-                            : "Only expert mode changes the write protection.";
+            return Say(language, Msg::TakeExpertOnly);
         case TakeRefusal::Unreadable:
-            return germanUi ? "Die Zeile hat kein \xF6"
-                              "ffnendes Tag."
-                            : "The row has no opening tag.";
+            return Say(language, Msg::TakeUnreadable);
     }
     return {};
 }

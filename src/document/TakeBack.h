@@ -19,7 +19,7 @@ struct VersionComparison {
 };
 
 // The document's rows compared with there, in the order of there.
-VersionComparison CompareWithVersion(const Document& doc, ModelRows there, bool germanUi);
+VersionComparison CompareWithVersion(const Document& doc, ModelRows there, Language language);
 
 // Why a difference is not taken.
 enum class TakeRefusal {
@@ -32,7 +32,7 @@ enum class TakeRefusal {
 };
 
 // The refusal in the interface language.
-Text TakeRefusalText(TakeRefusal refusal, bool germanUi);
+Text TakeRefusalText(TakeRefusal refusal, Language language);
 
 // The table row that difference i concerns (for an element only there, the row that would
 // take it); none when the table has no such row.

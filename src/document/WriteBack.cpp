@@ -1,6 +1,7 @@
 #include "document/WriteBack.h"
 
 #include "paramfile/Reader.h"
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -25,21 +26,15 @@ bool IsMarkedNew(const std::vector<Text>& subItems) {
 
 }  // namespace
 
-Text LineTooLongText(bool germanUi) {
+Text LineTooLongText(Language language) {
     const Text limit = DecimalText(static_cast<long long>(kMaxTakenText));
-    return germanUi ? "Der Wert wird nicht gespeichert: seine Zeile w\xE4re l\xE4nger, als eine "
-                      "Zeile sein kann (hinter dem ersten Tag liest der Editor h\xF6"
-                      "chstens " +
-                          limit + " Zeichen)."
-                    : "The value is not stored: its line would be longer than a line can be (the "
-                      "editor reads at most " +
-                          limit + " characters behind the first tag).";
+    return Say(language, Msg::ValueLineTooLong, {limit});
 }
 
 ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
                                     const std::vector<Text>& values,
                                     const std::optional<GroupChange>& group, MessageSink& sink,
-                                    bool germanUi) {
+                                    Language language) {
     const Text joined = JoinValues(values);
     ValueEditResult result{false, editorValue};
     if (!group && (joined.empty() || joined == editorValue)) {
@@ -47,7 +42,7 @@ ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
     }
     RowState after = StateOf(pos);
     if (Pos(editorValue, after.Source) == 0) {
-        sink.ShowMessage("Old Value:" + editorValue + " nicht in " + after.Source + " gefunden!");
+        sink.ShowMessage(Say(language, Msg::ValueOldNotFound, {editorValue, after.Source}));
         return result;
     }
     if (!joined.empty()) {
@@ -56,7 +51,7 @@ ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
         Text stored = after.Source;
         ReplaceFirst(stored, ">" + editorValue + "<", ">" + joined + "<");
         if (!ReaderTakesWholeLines(stored) && ReaderTakesWholeLines(after.Source)) {
-            sink.ShowMessage(LineTooLongText(germanUi));
+            sink.ShowMessage(LineTooLongText(language));
             return result;
         }
     }
@@ -85,7 +80,7 @@ ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
 StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,
                              const std::vector<Text>& values, bool groupChanged,
                              const Text& oldGroup, const Text& newGroup, MessageSink& sink,
-                             bool germanUi) {
+                             Language language) {
     StoreResult result;
     if (!state.EditedRow) {
         return result;
@@ -102,7 +97,7 @@ StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state
     const std::optional<GroupChange> group =
         groupChanged ? std::optional<GroupChange>(GroupChange{oldGroup, newGroup}) : std::nullopt;
     const ValueEditResult edit =
-        doc.EditValue(*target, state.EditorValue, values, group, sink, germanUi);
+        doc.EditValue(*target, state.EditorValue, values, group, sink, language);
     if (!edit.Changed) {
         return result;
     }

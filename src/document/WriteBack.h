@@ -38,13 +38,13 @@ Text JoinValues(const std::vector<Text>& values);
 // stored. Does nothing when there is no edited row, when it no longer exists, or when the
 // document edit changes nothing.
 // A value that would make a line longer than the reader takes (see ReaderTakesWholeLines) is not
-// stored: LineTooLongText says why, in the interface language (German when germanUi).
+// stored: LineTooLongText says why, in the interface language (German when language).
 StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,
                              const std::vector<Text>& values, bool groupChanged,
                              const Text& oldGroup, const Text& newGroup, MessageSink& sink,
-                             bool germanUi = true);
+                             Language language = Language::German);
 
 // Why a value is not stored that the reader would not read back whole.
-Text LineTooLongText(bool germanUi);
+Text LineTooLongText(Language language);
 
 }  // namespace kt

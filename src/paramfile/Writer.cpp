@@ -10,6 +10,7 @@
 #include "paramfile/Reader.h"
 #include "platform/Errors.h"
 #include "platform/LineReader.h"
+#include "platform/Messages.h"
 #include "platform/SystemPath.h"
 #include "platform/Ttunit.h"
 
@@ -119,22 +120,19 @@ bool WriteRevisionStamp(Text& out, const Text& source) {
 // Makes the backup copy of an existing target under the first free name; the reason, in the
 // interface language, when no copy could be made.
 std::optional<Text> MakeBackupCopy(const std::string& targetPath, const Text& timeOfDay,
-                                   FileStore& files, bool germanUi) {
+                                   FileStore& files, Language language) {
     const BackupLocation backup = BackupLocationFor(targetPath, timeOfDay);
     try {
         if (!files.MakeFolder(backup.Folder)) {
-            throw InOutError(germanUi ? "unbekannter Grund" : "unknown reason");
+            throw InOutError(Say(language, Msg::BackupUnknownReason));
         }
     } catch (const std::exception& e) {
         const std::string folder = backup.Folder.substr(0, backup.Folder.size() - 1);
         std::error_code ec;
         if (files.Exists(folder) && !std::filesystem::is_directory(SystemPath(folder), ec)) {
-            return germanUi ? "eine Datei namens backup steht an der Stelle des Ordners"
-                            : "a file named backup stands where the folder should be";
+            return Say(language, Msg::BackupFileInTheWay);
         }
-        return (germanUi ? "der Ordner backup kann nicht angelegt werden: "
-                         : "the folder backup cannot be made: ") +
-               FileProblemText(e, germanUi);
+        return Say(language, Msg::BackupNoFolder, {FileProblemText(e, language)});
     }
     // A copy of the same time of day from another day, or from a save in the same second,
     // keeps its name: this copy takes the next free one.
@@ -151,19 +149,16 @@ std::optional<Text> MakeBackupCopy(const std::string& targetPath, const Text& ti
             if (files.Exists(file)) {
                 continue;  // taken in the meantime
             }
-            return germanUi ? "die Kopie ist misslungen" : "the copy failed";
+            return Say(language, Msg::BackupCopyFailed);
         } catch (const std::exception& e) {
             const auto* cause = dynamic_cast<const FileError*>(&e);
             if (cause && cause->Problem() == FileProblem::NameTooLong) {
-                return germanUi ? "der Name der Sicherungskopie w\xE4re zu lang"
-                                : "the name of the backup copy would be too long";
+                return Say(language, Msg::BackupNameTooLong);
             }
-            return (germanUi ? "die Kopie ist misslungen: " : "the copy failed: ") +
-                   FileProblemText(e, germanUi);
+            return Say(language, Msg::BackupCopyFailedBecause, {FileProblemText(e, language)});
         }
     }
-    return germanUi ? "alle Namen f\xFCr diese Uhrzeit sind vergeben"
-                    : "every name for this time of day is taken";
+    return Say(language, Msg::BackupNamesTaken);
 }
 
 // Appends the Face elements of one old-style faces list without a word; true when at least
@@ -273,25 +268,20 @@ bool OpensAgain(const Text& bytes) {
 
 }  // namespace
 
-Text SaveFailedText(const std::string& path, const Text& reason, bool germanUi) {
-    if (germanUi) {
-        return "Datei konnte nicht gespeichert werden: " + path + kLineEnd + reason + kLineEnd +
-               "Die bisherige Datei ist unver\xE4ndert.";
-    }
-    return "The file could not be saved: " + path + kLineEnd + reason + kLineEnd +
-           "The previous file is unchanged.";
+Text SaveFailedText(const std::string& path, const Text& reason, Language language) {
+    return Say(language, Msg::SaveFailed, {path}) + kLineEnd + reason + kLineEnd +
+           Say(language, Msg::SavePreviousUnchanged);
 }
 
-Text ChangedMeanwhileText(bool germanUi) {
-    return germanUi ? "Ein anderes Programm hat die Datei ge\xE4ndert, nachdem sie gelesen wurde."
-                    : "Another program changed the file after it was read.";
+Text ChangedMeanwhileText(Language language) {
+    return Say(language, Msg::SaveChangedMeanwhile);
 }
 
-bool ConvertFaces(Text& out, const Text& source, MessageSink& sink) {
+bool ConvertFaces(Text& out, const Text& source, MessageSink& sink, Language language) {
     if (!AppendFaces(out, source)) {
         return false;
     }
-    sink.ShowMessage("faces werden konvertiert!");
+    sink.ShowMessage(Say(language, Msg::FacesConverted));
     return true;
 }
 
@@ -303,7 +293,7 @@ bool RowIsWritten(const Text& caption, const std::vector<Text>& subItems) {
     return !Contains(caption, "- ");
 }
 
-Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink, bool germanUi) {
+Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink, Language language) {
     std::size_t lists = 0;
     Text out = Rows(table, true, lists);
     facesConverted = lists > 0;
@@ -311,19 +301,12 @@ Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink, b
         return out;
     }
     if (!OpensAgain(out)) {
-        sink.ShowMessage(
-            germanUi ? "faces werden nicht konvertiert: mit den Face-Elementen h\xE4tte die Datei "
-                       "mehr als 701 Zeilen und lie\xDF"
-                       "e sich nicht mehr \xF6"
-                       "ffnen. Die faces-Liste wird unver\xE4ndert gespeichert."
-                     : "faces are not converted: with the Face elements the file would have more "
-                       "than 701 rows and could not be opened again. The faces list is saved "
-                       "unchanged.");
+        sink.ShowMessage(Say(language, Msg::FacesNotConverted));
         facesConverted = false;
         return Rows(table, false, lists);
     }
     for (std::size_t i = 0; i < lists; ++i) {
-        sink.ShowMessage("faces werden konvertiert!");
+        sink.ShowMessage(Say(language, Msg::FacesConverted));
     }
     return out;
 }
@@ -350,34 +333,25 @@ std::string NumberedBackupFile(const BackupLocation& backup, int n) {
     return backup.File.substr(0, ext) + "_" + std::to_string(n) + backup.File.substr(ext);
 }
 
-Text FileProblemText(const std::exception& error, bool germanUi) {
+Text FileProblemText(const std::exception& error, Language language) {
     const auto* file = dynamic_cast<const FileError*>(&error);
     switch (file ? file->Problem() : FileProblem::Other) {
         case FileProblem::NotWritable:
-            return germanUi ? "Die Datei ist schreibgesch\xFCtzt." : "The file is write-protected.";
+            return Say(language, Msg::ProblemNotWritable);
         case FileProblem::NoPermission:
-            return germanUi ? "Keine Berechtigung, in diesem Ordner zu schreiben."
-                            : "No permission to write to this folder.";
+            return Say(language, Msg::ProblemNoPermission);
         case FileProblem::DiskFull:
-            return germanUi ? "Auf dem Datentr\xE4ger ist kein Platz mehr."
-                            : "There is no room left on the disk.";
+            return Say(language, Msg::ProblemDiskFull);
         case FileProblem::NameTooLong:
-            return germanUi ? "Der Dateiname ist zu lang." : "The file name is too long.";
+            return Say(language, Msg::ProblemNameTooLong);
         case FileProblem::NotRegularFile:
-            return germanUi ? "Das Ziel ist keine gew\xF6hnliche Datei."
-                            : "The target is not a regular file.";
+            return Say(language, Msg::ProblemNotRegularFile);
         case FileProblem::IsFolder:
-            return germanUi ? "Das Ziel ist ein Ordner." : "The target is a folder.";
+            return Say(language, Msg::ProblemIsFolder);
         case FileProblem::AppendOnly:
-            return germanUi ? "Die Datei nimmt nur Anh\xE4nge an (Attribut \"a\", chattr +a) und "
-                              "kann nicht neu geschrieben werden."
-                            : "The file only takes appends (attribute \"a\", chattr +a) and "
-                              "cannot be rewritten.";
+            return Say(language, Msg::ProblemAppendOnly);
         case FileProblem::Locked:
-            return germanUi ? "Ein anderes Programm speichert die Datei gerade (es h\xE4lt ihre "
-                              "Sperre); bitte sp\xE4ter noch einmal versuchen."
-                            : "Another program is saving the file just now (it holds the file's "
-                              "lock); please try again later.";
+            return Say(language, Msg::ProblemLocked);
         case FileProblem::Other:
             break;
     }
@@ -385,14 +359,14 @@ Text FileProblemText(const std::exception& error, bool germanUi) {
 }
 
 SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bool makeBackup,
-                        const Text& timeOfDay, FileStore& files, MessageSink& sink, bool germanUi,
-                        const std::function<bool()>& unchangedOnDisk) {
+                        const Text& timeOfDay, FileStore& files, MessageSink& sink,
+                        Language language, const std::function<bool()>& unchangedOnDisk) {
     SaveResult result;
     FileLock lock;
     try {
         lock = files.Lock(targetPath);
     } catch (const std::exception& e) {
-        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(e, germanUi), germanUi));
+        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(e, language), language));
         return result;
     }
     // The target, followed through links, must be a plain file or nothing yet. The atomic
@@ -406,31 +380,27 @@ SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bo
                                      ? FileProblem::IsFolder
                                      : FileProblem::NotRegularFile,
                                  "");
-        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(notAFile, germanUi), germanUi));
+        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(notAFile, language), language));
         return result;
     }
     if (makeBackup && std::filesystem::exists(status)) {
-        const std::optional<Text> noBackup = MakeBackupCopy(targetPath, timeOfDay, files, germanUi);
-        if (noBackup &&
-            !sink.AskQuestion(germanUi ? "Es konnte keine Sicherungskopie angelegt werden (" +
-                                             *noBackup + "); trotzdem speichern?"
-                                       : "No backup copy could be made (" + *noBackup +
-                                             "); save anyway?")) {
+        const std::optional<Text> noBackup = MakeBackupCopy(targetPath, timeOfDay, files, language);
+        if (noBackup && !sink.AskQuestion(Say(language, Msg::SaveNoBackupAnyway, {*noBackup}))) {
             return result;
         }
     }
     try {
         bool facesConverted = false;
-        const Text bytes = WriteRows(table, facesConverted, sink, germanUi);
+        const Text bytes = WriteRows(table, facesConverted, sink, language);
         if (unchangedOnDisk && !unchangedOnDisk()) {
-            sink.ShowMessage(SaveFailedText(targetPath, ChangedMeanwhileText(germanUi), germanUi));
+            sink.ShowMessage(SaveFailedText(targetPath, ChangedMeanwhileText(language), language));
             return result;
         }
         files.WriteAllAtomically(targetPath, bytes);
         result.Written = true;
         result.FacesConverted = facesConverted;
     } catch (const std::exception& e) {
-        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(e, germanUi), germanUi));
+        sink.ShowMessage(SaveFailedText(targetPath, FileProblemText(e, language), language));
     }
     return result;
 }

@@ -17,10 +17,10 @@ namespace kt {
 // Appends the Face elements (six lines each, CR LF after every line) for the old-style faces
 // list of one row source: the text after its first ">" up to its closing tag, fields separated
 // by ";", four per face (position; area; cw; normal), each trimmed; an empty normal becomes
-// "0,1,0"; a face without position, area or cw is left out. Shows "faces werden konvertiert!"
+// "0,1,0"; a face without position, area or cw is left out. Says that faces are converted
 // and returns true when at least one Face element was made; otherwise appends nothing, shows
 // nothing and returns false (the caller then writes the row source as it is).
-bool ConvertFaces(Text& out, const Text& source, MessageSink& sink);
+bool ConvertFaces(Text& out, const Text& source, MessageSink& sink, Language language);
 
 // True when the writer writes a row of this caption and these value entries: not a row marked
 // "new" (an element not yet given a value), not a group header row.
@@ -33,7 +33,7 @@ bool RowIsWritten(const Text& caption, const std::vector<Text>& subItems);
 // the converted file would need more than kMaxRows rows (it could not be opened again), every
 // list is written unchanged and one message in the interface language says why.
 Text WriteRows(const RowTable& table, bool& facesConverted, MessageSink& sink,
-               bool germanUi = true);
+               Language language = Language::German);
 
 // Where the save button puts the copy of the previous file.
 struct BackupLocation {
@@ -51,13 +51,13 @@ std::string NumberedBackupFile(const BackupLocation& backup, int n);
 // The reason of a failed file operation in the interface language: the usual causes (not
 // writable, no permission, disk full, name too long, not a regular file) in its own words,
 // any other the system's text.
-Text FileProblemText(const std::exception& error, bool germanUi);
+Text FileProblemText(const std::exception& error, Language language);
 
 // The message of a save that wrote nothing: the path, the reason and that the file is unchanged.
-Text SaveFailedText(const std::string& path, const Text& reason, bool germanUi);
+Text SaveFailedText(const std::string& path, const Text& reason, Language language);
 
 // Said by a save that was refused because another program changed the file after it was read.
-Text ChangedMeanwhileText(bool germanUi);
+Text ChangedMeanwhileText(Language language);
 
 struct SaveResult {
     bool Written = false;         // the file now holds the document
@@ -72,13 +72,13 @@ struct SaveResult {
 // content cannot be written the old file stays whole, a message names the path and the
 // reason, and Written is false. A target that is no plain file (a folder, a device, a pipe;
 // also behind a link) is refused the same way before anything is copied or written. Messages
-// and questions are in the interface language (German when germanUi).
+// and questions are in the interface language (German when language).
 // The whole save holds the file's lock (FileStore::Lock); a lock that another program keeps is
 // told like a write that failed. unchangedOnDisk, when given, is asked right before the file is
 // replaced; false refuses the save with ChangedMeanwhileText, the file untouched.
 SaveResult SaveDocument(const RowTable& table, const std::string& targetPath, bool makeBackup,
                         const Text& timeOfDay, FileStore& files, MessageSink& sink,
-                        bool germanUi = true,
+                        Language language = Language::German,
                         const std::function<bool()>& unchangedOnDisk = nullptr);
 
 }  // namespace kt

@@ -44,6 +44,70 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
      "Help \xFC"
      "berlauf",
      "Help overflow"},
+    // Saving
+    {Msg::SaveFailed, "Datei konnte nicht gespeichert werden: %1",
+     "The file could not be saved: %1"},
+    {Msg::SavePreviousUnchanged, "Die bisherige Datei ist unver\xE4ndert.",
+     "The previous file is unchanged."},
+    {Msg::SaveChangedMeanwhile,
+     "Ein anderes Programm hat die Datei ge\xE4ndert, nachdem sie gelesen wurde.",
+     "Another program changed the file after it was read."},
+    {Msg::SaveNoBackupAnyway,
+     "Es konnte keine Sicherungskopie angelegt werden (%1); trotzdem speichern?",
+     "No backup copy could be made (%1); save anyway?"},
+    {Msg::BackupUnknownReason, "unbekannter Grund", "unknown reason"},
+    {Msg::BackupFileInTheWay, "eine Datei namens backup steht an der Stelle des Ordners",
+     "a file named backup stands where the folder should be"},
+    {Msg::BackupNoFolder, "der Ordner backup kann nicht angelegt werden: %1",
+     "the folder backup cannot be made: %1"},
+    {Msg::BackupCopyFailed, "die Kopie ist misslungen", "the copy failed"},
+    {Msg::BackupCopyFailedBecause, "die Kopie ist misslungen: %1", "the copy failed: %1"},
+    {Msg::BackupNameTooLong, "der Name der Sicherungskopie w\xE4re zu lang",
+     "the name of the backup copy would be too long"},
+    {Msg::BackupNamesTaken, "alle Namen f\xFCr diese Uhrzeit sind vergeben",
+     "every name for this time of day is taken"},
+    {Msg::ProblemNotWritable, "Die Datei ist schreibgesch\xFCtzt.", "The file is write-protected."},
+    {Msg::ProblemNoPermission, "Keine Berechtigung, in diesem Ordner zu schreiben.",
+     "No permission to write to this folder."},
+    {Msg::ProblemDiskFull, "Auf dem Datentr\xE4ger ist kein Platz mehr.",
+     "There is no room left on the disk."},
+    {Msg::ProblemNameTooLong, "Der Dateiname ist zu lang.", "The file name is too long."},
+    {Msg::ProblemNotRegularFile, "Das Ziel ist keine gew\xF6hnliche Datei.",
+     "The target is not a regular file."},
+    {Msg::ProblemIsFolder, "Das Ziel ist ein Ordner.", "The target is a folder."},
+    {Msg::ProblemAppendOnly,
+     "Die Datei nimmt nur Anh\xE4nge an (Attribut \"a\", chattr +a) und kann nicht neu "
+     "geschrieben werden.",
+     "The file only takes appends (attribute \"a\", chattr +a) and cannot be rewritten."},
+    {Msg::ProblemLocked,
+     "Ein anderes Programm speichert die Datei gerade (es h\xE4lt ihre Sperre); bitte "
+     "sp\xE4ter noch einmal versuchen.",
+     "Another program is saving the file just now (it holds the file's lock); please try "
+     "again later."},
+    {Msg::FacesConverted, "faces werden konvertiert!", "faces are converted!"},
+    {Msg::FacesNotConverted,
+     "faces werden nicht konvertiert: mit den Face-Elementen h\xE4tte die Datei mehr als 701 "
+     "Zeilen und lie\xDF"
+     "e sich nicht mehr \xF6"
+     "ffnen. Die faces-Liste wird unver\xE4ndert gespeichert.",
+     "faces are not converted: with the Face elements the file would have more than 701 rows "
+     "and could not be opened again. The faces list is saved unchanged."},
+    {Msg::InterruptedSaveQuestion,
+     "Ein fr\xFCheres Speichern von \"%1\" wurde unterbrochen; die Datei ist vielleicht "
+     "unvollst\xE4ndig. Der vorige Inhalt liegt in %2. Den vorigen Inhalt zur\xFC"
+     "ckholen?",
+     "An earlier save of \"%1\" was interrupted; the file may be incomplete. The previous "
+     "content is kept in %2. Put the previous content back?"},
+    {Msg::InterruptedSaveKept,
+     "Ein fr\xFCheres Speichern wurde unterbrochen; die Datei bleibt, wie sie ist, und ihr "
+     "voriger Inhalt liegt in %1",
+     "An earlier save was interrupted; the file is left as it is and its previous content is "
+     "kept in %1"},
+    {Msg::SaveEndMarkDropped,
+     "Das Dateiende-Zeichen (Byte 26) am Ende der Datei wurde nicht mit gespeichert; das Modell "
+     "braucht es nicht.",
+     "The end-of-file mark (byte 26) at the end of the file was not saved again; the model does "
+     "not need it."},
     // Reader
     {Msg::ReaderTagError, "TAG Error in Line %1 %2",
      "Tag error in line %1, a \"<\" without \">\" or the reverse: %2"},
@@ -74,6 +138,7 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
     // Window and table texts
     {Msg::SearchPrompt, "neuer Suchbegriff", "new search string"},
     {Msg::SearchStop, "suchen aus", "stop searching"},
+    {Msg::SearchQuestion, "Nach \"%1\" suchen", "search for \"%1\""},
     {Msg::NoFilterActive, "keinen Filter aktiv", "no filter active"},
     {Msg::FirstGroup, "Visuelle Darstellung", "visual appearance"},
     {Msg::ReportNewElements, "Neue Elemente hinzugef\xFCgt (rot)", "new elements were added (red)"},
@@ -85,6 +150,7 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
     {Msg::CaptionZ, "Z-Wert (v)", "Z-value (v)"},
     {Msg::CaptionTitle, "Anzeige", "Title"},
     {Msg::CaptionFile, "Datei", "File"},
+    {Msg::TableValueHeader, "Wert", "Value"},
     {Msg::TipNewElement,
      "Aus der Dokumentation hinzugef\xFCgt und noch nicht \xFC"
      "bernommen: im Expertenmodus den Schreibschutz aufheben, dann einen Wert eingeben.",
@@ -106,6 +172,80 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
      "%1 is not an integer (format %2: digits, \"-\" only first)"},
     {Msg::MisfitEmpty, "Der Wert ist leer, das Format %1 verlangt Zahlen",
      "The value is empty, the format %1 asks for numbers"},
+    {Msg::ValueLineTooLong,
+     "Der Wert wird nicht gespeichert: seine Zeile w\xE4re l\xE4nger, als eine Zeile sein kann "
+     "(hinter dem ersten Tag liest der Editor h\xF6"
+     "chstens %1 Zeichen).",
+     "The value is not stored: its line would be longer than a line can be (the editor reads "
+     "at most %1 characters behind the first tag)."},
+    {Msg::ValueOldNotFound, "Old Value:%1 nicht in %2 gefunden!", "Old value:%1 not found in %2!"},
+    {Msg::PasteNoFit,
+     "\"%1\" passt nicht in dieses Feld und wurde nicht eingef\xFCgt: es nimmt nur %2.",
+     "\"%1\" does not fit this field and was not pasted: it takes only %2."},
+    {Msg::PasteTakesCharacters, "%1 Zeichen", "%1 characters"},
+    {Msg::PasteTakesWholeNumbers, "ganze Zahlen", "whole numbers"},
+    {Msg::PasteTakesNumbers, "Zahlen", "numbers"},
+    {Msg::CharactersNotStorable,
+     "Diese Zeichen k\xF6nnen in der Datei (Windows-1252) nicht gespeichert werden: %1\r\nDer "
+     "Wert wurde nicht \xFC"
+     "bernommen.",
+     "These characters cannot be saved in the file (Windows-1252): %1\r\nThe value was not "
+     "taken over."},
+    // Buttons, history and status
+    {Msg::TipNewElementButton, "neues Textur oder Color Element", "new texture or color element"},
+    {Msg::TipExpert,
+     "Expertenmodus Ein- Ausschalten. Nur in diesem Modus kann man den Schreibschutz der "
+     "Elemente \xE4ndern.",
+     "turn on/off expert mode. Writeprotection only can be changed in expert mode!"},
+    {Msg::TipModellEdit, "Material Dateien bearbeiten", "edit material files"},
+    {Msg::CaptionFolder, "Ordner", "Folder"},
+    {Msg::TipOpen,
+     "Datei \xF6"
+     "ffnen",
+     "Open file"},
+    {Msg::TipSave, "Speichern", "Save"},
+    {Msg::TipLanguage, "Sprache Deutsch/Englisch", "Language German/English"},
+    {Msg::TipCompare, "Vergleichen\x85", "Compare\x85"},
+    {Msg::SaveAsCommand, "Speichern unter \x85", "Save as \x85"},
+    {Msg::SaveAsTip, "Speichern unter \x85 (Strg+Umschalt+S)", "Save as \x85 (Ctrl+Shift+S)"},
+    {Msg::SaveAsTitle, "Speichern unter", "Save as"},
+    {Msg::NoRecentFiles,
+     "Keine zuletzt ge\xF6"
+     "ffneten Dateien",
+     "No recently opened files"},
+    {Msg::RecentFileGone,
+     "Die Datei \"%1\" gibt es nicht mehr. Sie wird aus der Liste der zuletzt ge\xF6"
+     "ffneten Dateien genommen.",
+     "The file \"%1\" no longer exists. It is taken off the list of recently opened files."},
+    {Msg::KeyCtrl, "Strg", "Ctrl"},
+    {Msg::KeyShift, "Umschalt", "Shift"},
+    {Msg::HistoryUndo,
+     "R\xFC"
+     "ckg\xE4ngig",
+     "Undo"},
+    {Msg::HistoryRedo, "Wiederherstellen", "Redo"},
+    {Msg::HistoryValue, "Wert von %1", "value of %1"},
+    {Msg::HistoryWriteProtection, "Schreibschutz von %1", "write protection of %1"},
+    {Msg::HistoryNewElement, "neues Element %1", "new element %1"},
+    {Msg::DiskReloaded, "\"%1\" wurde von einem anderen Programm ge\xE4ndert und neu geladen.",
+     "\"%1\" was changed by another program and has been reloaded."},
+    {Msg::DiskChanged,
+     "\"%1\" wurde von einem anderen Programm ge\xE4ndert. Neu laden verwirft die \xC4nderungen "
+     "hier.",
+     "\"%1\" was changed by another program. Reloading drops the changes made here."},
+    {Msg::DiskMissing,
+     "\"%1\" ist nicht mehr auf dem Datentr\xE4ger; Speichern legt die Datei wieder an.",
+     "\"%1\" is no longer on the disk; saving writes it again."},
+    {Msg::StepOutsideView, "Die \xC4nderung betrifft \"%1\", das diese Ansicht nicht zeigt.",
+     "The change is to \"%1\", which this view does not show."},
+    {Msg::NothingStartedFile,
+     "Die Datei \"%1\" kann nicht ge\xF6"
+     "ffnet werden: kein Programm daf\xFCr gefunden.",
+     "The file \"%1\" cannot be opened: no program found for it."},
+    {Msg::NothingStartedFolder,
+     "Der Ordner \"%1\" kann nicht ge\xF6"
+     "ffnet werden: kein Programm daf\xFCr gefunden.",
+     "The folder \"%1\" cannot be opened: no program found for it."},
     // Dialogs
     {Msg::ButtonYes, "Ja", "Yes"},
     {Msg::ButtonNo, "Nein", "No"},
@@ -122,6 +262,11 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
     {Msg::ListMessage, "Meldung", "Message"},
     {Msg::ListHint, "Doppelklick auf eine Meldung w\xE4hlt ihre Zeile in der Tabelle.",
      "Double-click a message to select its row in the table."},
+    {Msg::MessagesOpening,
+     "Meldungen beim \xD6"
+     "ffnen von %1",
+     "Messages while opening %1"},
+    {Msg::MessagesSaving, "Meldungen beim Speichern von %1", "Messages while saving %1"},
     {Msg::TipEditFile, "Datei direkt bearbeiten", "Edit the file directly"},
     {Msg::TipRecentFiles,
      "Gedr\xFC"
@@ -147,6 +292,8 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
      "berschreiben?",
      "\"%1\" was changed by another program after it was opened or saved. Overwrite it with "
      "this version?"},
+    {Msg::AskSaveChanges, "Die \xC4nderungen an \"%1\" sind nicht gespeichert. Vorher speichern?",
+     "The changes to \"%1\" are not saved. Save them first?"},
     // Batch command line
     {Msg::UsageProblem, "kovan-tavi: %1 (siehe --help)", "kovan-tavi: %1 (see --help)"},
     {Msg::UsageUnknownOption, "unbekannte Option %1", "unknown option %1"},
@@ -184,6 +331,11 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
      "The editor does not open this file: %1"},
     {Msg::NoRootElement, "Die Datei hat kein Wurzelelement (etwa <project>)",
      "The file has no root element (such as <project>)"},
+    {Msg::ConsoleNoWindow,
+     "Das Fenster und --screenshot gibt es in diesem Programm nicht; es kennt nur die Befehle "
+     "ohne Fenster (--help).",
+     "the window and --screenshot are not in this build; it has the commands without a window "
+     "only (--help)."},
     // Model check findings
     {Msg::CheckTag, "Tag-Fehler, ein \"<\" ohne \">\" oder umgekehrt: %1",
      "Tag error, a \"<\" without \">\" or the reverse: %1"},
@@ -261,6 +413,83 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
      "revision stamp, which saving rewrites)"},
     {Msg::DescribeUnknown, "Die Dokumentation beschreibt kein Element %1",
      "The documentation describes no element %1"},
+    {Msg::AddressNotFound, "Kein Element und keine Zeile \"%1\" in der Datei",
+     "No element or row \"%1\" in the file"},
+    {Msg::AddressMissing,
+     "Die Datei hat das Element \"%1\" nicht; fehlende Elemente f\xFCgt der Editor hinzu (rot)",
+     "The file lacks the element \"%1\"; adding missing elements is the editor's job (in red)"},
+    {Msg::AddressHeader,
+     "Die Zeile %1 ist eine Gruppen\xFC"
+     "berschrift, kein Element der Datei",
+     "The row %1 is a group header, not an element of the file"},
+    {Msg::AddressAmbiguous, "\"%1\" passt auf %2 Elemente; gemeint ist eines davon:",
+     "\"%1\" matches %2 elements; name one of them:"},
+    {Msg::AddressLine, "(Zeile %1)", "(line %1)"},
+    // Comparing with another version
+    {Msg::CompareTitle, "Vergleich", "Compare"},
+    {Msg::CompareWithDisk, "Hier: das Dokument. Dort: die Datei auf der Festplatte, %1",
+     "Here: the document. There: the file on disk, %1"},
+    {Msg::CompareWithBackup, "Hier: das Dokument. Dort: %1, %2",
+     "Here: the document. There: %1, %2"},
+    {Msg::CompareWithOther, "Hier: das Dokument. Dort: %1", "Here: the document. There: %1"},
+    {Msg::CompareElement, "Element", "Name"},
+    {Msg::CompareHere, "Hier", "Here"},
+    {Msg::CompareThere, "Dort", "There"},
+    {Msg::CompareKind, "Art", "Kind"},
+    {Msg::CompareOnlyDiffering, "Tabelle auf die abweichenden Zeilen beschr\xE4nken",
+     "Limit the table to the differing rows"},
+    {Msg::CompareTakeValue,
+     "Diesen Wert \xFC"
+     "bernehmen",
+     "Take this value"},
+    {Msg::CompareTakeAll,
+     "Alle \xFC"
+     "bernehmen",
+     "Take all"},
+    {Msg::CompareRestore, "Diese Version wiederherstellen", "Restore this version"},
+    {Msg::CompareNote,
+     "\xDC"
+     "bernehmen \xE4ndert das Dokument wie eine Eingabe, jeweils ein Schritt zum R\xFC"
+     "ckg\xE4ngigmachen (Strg+Z). Elemente, die es nur hier gibt, werden nie gel\xF6scht.",
+     "A take changes the document as typing does, one step to undo (Ctrl+Z) each. Elements "
+     "only here are never deleted."},
+    {Msg::CompareNoDifferences, "Keine Unterschiede.", "No differences."},
+    {Msg::CompareTaken,
+     "%1 von %2 \xFC"
+     "bernommen.",
+     "%1 of %2 taken."},
+    {Msg::CompareOthersListed,
+     "Die \xFC"
+     "brigen zeigt die Liste mit dem Grund, wenn sie gew\xE4hlt sind.",
+     "The list shows the others with the reason when selected."},
+    {Msg::KindValue, "Wert", "value"},
+    {Msg::KindOnlyHere, "nur hier", "only here"},
+    {Msg::KindOnlyThere, "nur dort", "only there"},
+    {Msg::KindMoved, "verschoben", "moved"},
+    {Msg::KindEdit, "Schreibschutz (edit)", "write protection (edit)"},
+    {Msg::KindGroup, "Gruppe (group)", "group"},
+    {Msg::KindColor, "Farbe (color)", "colour (color)"},
+    {Msg::KindTexture, "Textur (texture)", "texture"},
+    {Msg::VersionDisk, "Die Datei auf der Festplatte (ungespeicherte \xC4nderungen)",
+     "The file on disk (the changes not yet saved)"},
+    {Msg::VersionBackup, "Sicherungskopie vom %1, %2 (%3 Bytes)", "Backup of %1, %2 (%3 bytes)"},
+    {Msg::VersionOther, "Eine andere Datei \x85", "Another file \x85"},
+    {Msg::TakeOnlyHere,
+     "Das Element gibt es nur hier; \xDC"
+     "bernehmen l\xF6scht nie ein Element.",
+     "The element is only here; taking values never deletes an element."},
+    {Msg::TakeNotInTable,
+     "Die Tabelle hat keine Zeile f\xFCr dieses Element; es l\xE4sst sich im Texteditor "
+     "(Strg+E) einf\xFCgen.",
+     "The table has no row for this element; add it in the text editor (Ctrl+E)."},
+    {Msg::TakeWriteProtected, "Das Element ist hier schreibgesch\xFCtzt.",
+     "The element is write-protected here."},
+    {Msg::TakeExpertOnly, "Den Schreibschutz \xE4ndert nur der Expertenmodus.",
+     "Only expert mode changes the write protection."},
+    {Msg::TakeUnreadable,
+     "Die Zeile hat kein \xF6"
+     "ffnendes Tag.",
+     "The row has no opening tag."},
     // --diff
     {Msg::DiffNoBackup, "keine Sicherungskopie im Ordner backup",
      "no backup copy in the backup folder"},

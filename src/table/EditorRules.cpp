@@ -66,9 +66,8 @@ void PlanSingle(EditorPlan& plan, const Text& v, const Text& h, const Text& sour
 }
 
 void PlanMulti(EditorPlan& plan, const Text& v, const Text& h, int n, const Text& source,
-               bool germanUi, char decimalSeparator,
+               Language language, char decimalSeparator,
                const std::function<bool(const Text&)>& convertsToFloat) {
-    const Language language = LanguageOf(germanUi);
     const Text t = WithDecimalSeparator(FieldOf(v, ",", 1), decimalSeparator);
     const bool pairMode = Contains(h, "s,s");
     if (!pairMode && !convertsToFloat(t)) {
@@ -208,11 +207,11 @@ Text GroupFieldText(const Text& source) {
     return group;
 }
 
-Text ReadOnlyTip(const Row& row, bool germanUi) {
+Text ReadOnlyTip(const Row& row, Language language) {
     if (row.HasMark("new")) {
-        return Say(LanguageOf(germanUi), Msg::TipNewElement);
+        return Say(language, Msg::TipNewElement);
     }
-    return Say(LanguageOf(germanUi), Msg::TipWriteProtected);
+    return Say(language, Msg::TipWriteProtected);
 }
 
 bool IsNewElementPlaceholder(const Row& row, const Text& value) {
@@ -220,7 +219,7 @@ bool IsNewElementPlaceholder(const Row& row, const Text& value) {
 }
 
 EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const Text& source,
-                      bool germanUi, char decimalSeparator,
+                      Language language, char decimalSeparator,
                       const std::function<bool(const Text&)>& convertsToFloat) {
     EditorPlan plan;
     const HelpParts parts = SplitHelp(DescriptionFor(catalogue, selectedRow.Caption));
@@ -229,7 +228,7 @@ EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const 
     plan.HelpText = parts.Help + " ";
     plan.ReadOnly = !selectedRow.Checked;
     if (plan.ReadOnly) {
-        plan.ReadOnlyTip = ReadOnlyTip(selectedRow, germanUi);
+        plan.ReadOnlyTip = ReadOnlyTip(selectedRow, language);
     }
     const bool noEditorWhenEmpty =
         !Contains(source, "edit") || StartsWith(selectedRow.Caption, "- ");
@@ -251,14 +250,14 @@ EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const 
     } else if (IsNewElementPlaceholder(selectedRow, v) && n >= 2 && n <= 5) {
         // A colour or texture element just added holds its name until it has a value: the
         // panel of its format opens with empty fields (the name is what a value replaces).
-        PlanMulti(plan, "0", h, n, source, germanUi, decimalSeparator, convertsToFloat);
+        PlanMulti(plan, "0", h, n, source, language, decimalSeparator, convertsToFloat);
         plan.FieldTexts[0].clear();
     } else if (n == 1) {
         PlanSingle(plan, v, h, source, decimalSeparator, convertsToFloat);
     } else if (n >= 6) {
         PlanMemo(plan, v, source);
     } else {
-        PlanMulti(plan, v, h, n, source, germanUi, decimalSeparator, convertsToFloat);
+        PlanMulti(plan, v, h, n, source, language, decimalSeparator, convertsToFloat);
     }
     return plan;
 }

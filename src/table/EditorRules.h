@@ -90,7 +90,7 @@ struct EditorPlan {
 
 // Why a row's editor is read-only, in the interface language: an element added from the
 // documentation (row mark "new") has not been accepted yet; any other is write-protected.
-Text ReadOnlyTip(const Row& row, bool germanUi);
+Text ReadOnlyTip(const Row& row, Language language);
 
 // Plans the editor for a selected row (Timer1Timer with SelectedRow set; for no row the UI
 // shows nothing_panel1 and a help pane of " " and keeps EditedRow/EditorValue). source is the
@@ -102,7 +102,7 @@ Text ReadOnlyTip(const Row& row, bool germanUi);
 // for values that the chosen panel cannot show. Raises OverflowError naming the element for a
 // hint of 256 or more parts before anything is decided (the editor stays as it was).
 EditorPlan PlanEditor(const Catalogue& catalogue, const Row& selectedRow, const Text& source,
-                      bool germanUi, char decimalSeparator,
+                      Language language, char decimalSeparator,
                       const std::function<bool(const Text&)>& convertsToFloat);
 
 // True when value is the placeholder of an element just added from the new-element menu: the

@@ -64,8 +64,8 @@ std::optional<BytesRefusal> RefusedBytes(std::string_view bytes, Language langua
     return std::nullopt;
 }
 
-void CheckParameterBytes(std::string_view bytes, bool germanUi) {
-    if (std::optional<BytesRefusal> refused = RefusedBytes(bytes, LanguageOf(germanUi))) {
+void CheckParameterBytes(std::string_view bytes, Language language) {
+    if (std::optional<BytesRefusal> refused = RefusedBytes(bytes, language)) {
         throw InOutError(refused->Reason);
     }
     // A CR that neither ends a line (CR LF) nor stands before one would join the text around it
@@ -80,16 +80,16 @@ void CheckParameterBytes(std::string_view bytes, bool germanUi) {
             continue;
         }
         const Text line = std::to_string(std::count(read.begin(), read.begin() + cr, '\n') + 1);
-        throw InOutError(Say(LanguageOf(germanUi), Msg::FileLoneCr, {line}));
+        throw InOutError(Say(language, Msg::FileLoneCr, {line}));
     }
 }
 
 std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,
-                                                   const Catalogue& catalogue, bool germanUi,
+                                                   const Catalogue& catalogue, Language language,
                                                    MessageSink& sink) {
     auto doc = std::make_unique<LoadedDocument>();
-    ReadParameterRows(lines, doc->Table, sink, nullptr, LanguageOf(germanUi));
-    ShapeReadRows(*doc, catalogue, germanUi, sink);
+    ReadParameterRows(lines, doc->Table, sink, nullptr, language);
+    ShapeReadRows(*doc, catalogue, language, sink);
     return doc;
 }
 
@@ -102,37 +102,37 @@ void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageS
     }
 }
 
-void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, bool germanUi,
+void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, Language language,
                    MessageSink& sink) {
     // Header rows and new elements are never written, so a table that fills up while they are
     // added loses nothing of the file; the user is told once and the rest is left out.
     try {
         NormaliseOrder(doc.Table, catalogue, doc.OrderChanged, sink);
-        InsertGroupHeaders(doc.Table, catalogue, sink, LanguageOf(germanUi));
-        doc.NewElementsAdded = Look_for_new_elements(doc.Table, catalogue, germanUi, sink);
+        InsertGroupHeaders(doc.Table, catalogue, sink, language);
+        doc.NewElementsAdded = Look_for_new_elements(doc.Table, catalogue, language, sink);
     } catch (const TableFullError& e) {
         sink.ShowMessage(e.what());
     }
 }
 
 std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
-                                                  const Catalogue& catalogue, bool germanUi,
+                                                  const Catalogue& catalogue, Language language,
                                                   MessageSink& sink) {
     const std::string bytes = ReadFileBytes(path);
-    CheckParameterBytes(bytes, germanUi);
-    return LoadParameterLines(SplitTextLines(bytes), catalogue, germanUi, sink);
+    CheckParameterBytes(bytes, language);
+    return LoadParameterLines(SplitTextLines(bytes), catalogue, language, sink);
 }
 
-Text LoadReport(bool newElementsAdded, bool orderChanged, bool germanUi) {
+Text LoadReport(bool newElementsAdded, bool orderChanged, Language language) {
     Text report;
     if (newElementsAdded) {
-        report = Say(LanguageOf(germanUi), Msg::ReportNewElements);
+        report = Say(language, Msg::ReportNewElements);
     }
     if (orderChanged) {
         if (!report.empty()) {
             report += "\r\n";
         }
-        report += Say(LanguageOf(germanUi), Msg::ReportOrderChanged);
+        report += Say(language, Msg::ReportOrderChanged);
     }
     return report;
 }

@@ -36,8 +36,8 @@ OpenPathParts SplitOpenPath(const Text& path);
 // lost. A byte 26 followed only by line ends and further bytes 26 is accepted. A CR followed
 // by text rather than by an LF (the line ends of an old Mac file) is refused as well: the reader
 // drops it and would join the lines around it; CRs before a line end are harmless. Raises
-// InOutError with the reason in the interface language (German when germanUi).
-void CheckParameterBytes(std::string_view bytes, bool germanUi);
+// InOutError with the reason in the interface language (German when language).
+void CheckParameterBytes(std::string_view bytes, Language language);
 
 // What CheckParameterBytes refuses, as a value: the line it is about (1 for UTF-16) and the
 // reason in language; none when the bytes are accepted.
@@ -52,7 +52,7 @@ std::optional<BytesRefusal> RefusedBytes(std::string_view bytes, Language langua
 // TableFullError when it needs more than kMaxRows rows; nothing of an earlier document is
 // touched either way.
 std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
-                                                  const Catalogue& catalogue, bool germanUi,
+                                                  const Catalogue& catalogue, Language language,
                                                   MessageSink& sink);
 
 // The open command's reading: the lines into table, in file order (see ReadRows). Raises
@@ -64,15 +64,15 @@ void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageS
 // rows, the missing documented elements (setting the flags). A table that fills up meanwhile
 // loses nothing of the file (header rows and new elements are never written): the user is told
 // once and the rest is left out.
-void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, bool germanUi,
+void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, Language language,
                    MessageSink& sink);
 
 // The same on lines already read.
 std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,
-                                                   const Catalogue& catalogue, bool germanUi,
+                                                   const Catalogue& catalogue, Language language,
                                                    MessageSink& sink);
 
 // The closing report of the open command; "" when there is nothing to report.
-Text LoadReport(bool newElementsAdded, bool orderChanged, bool germanUi);
+Text LoadReport(bool newElementsAdded, bool orderChanged, Language language);
 
 }  // namespace kt

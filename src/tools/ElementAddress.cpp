@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/Messages.h"
 #include "platform/Ttunit.h"
 
 namespace kt {
@@ -241,31 +242,19 @@ AddressResult FindElement(const ModelRows& model, const Text& name) {
 }
 
 Text AddressProblem(const ModelRows& model, const Text& name, const AddressResult& result,
-                    bool germanUi) {
+                    Language language) {
     switch (result.Outcome) {
         case AddressOutcome::Found:
             break;
         case AddressOutcome::NotFound:
-            return germanUi ? "Kein Element und keine Zeile \"" + name + "\" in der Datei"
-                            : "No element or row \"" + name + "\" in the file";
+            return Say(language, Msg::AddressNotFound, {name});
         case AddressOutcome::Missing:
-            return germanUi ? "Die Datei hat das Element \"" + name +
-                                  "\" nicht; fehlende Elemente f\xFCgt der Editor hinzu (rot)"
-                            : "The file lacks the element \"" + name +
-                                  "\"; adding missing elements is the editor's job (in red)";
+            return Say(language, Msg::AddressMissing, {name});
         case AddressOutcome::Header:
-            return germanUi ? "Die Zeile " + name +
-                                  " ist eine Gruppen\xFC"
-                                  "berschrift, kein Element der Datei"
-                            : "The row " + name + " is a group header, not an element of the file";
+            return Say(language, Msg::AddressHeader, {name});
         case AddressOutcome::Ambiguous: {
-            Text text = germanUi
-                            ? "\"" + name + "\" passt auf " +
-                                  DecimalText(static_cast<long long>(result.Candidates.size())) +
-                                  " Elemente; gemeint ist eines davon:"
-                            : "\"" + name + "\" matches " +
-                                  DecimalText(static_cast<long long>(result.Candidates.size())) +
-                                  " elements; name one of them:";
+            Text text = Say(language, Msg::AddressAmbiguous,
+                            {name, DecimalText(static_cast<long long>(result.Candidates.size()))});
             const std::vector<Text> addresses = ElementAddresses(model.File);
             for (std::size_t row : result.Candidates) {
                 const FileRow& element = model.File[row];
@@ -273,8 +262,7 @@ Text AddressProblem(const ModelRows& model, const Text& name, const AddressResul
                 if (element.Shown) {
                     text += "  #" + DecimalText(static_cast<long long>(*element.Shown));
                 }
-                text += germanUi ? "  (Zeile " : "  (line ";
-                text += DecimalText(element.Line) + ")";
+                text += "  " + Say(language, Msg::AddressLine, {DecimalText(element.Line)});
             }
             return text;
         }

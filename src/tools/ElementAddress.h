@@ -46,6 +46,6 @@ AddressResult FindElement(const ModelRows& model, const Text& name);
 // Why name found no single element, in the interface language; for Ambiguous one line per
 // candidate follows, each "  ADDRESS  #N  (line L)" (the address, and the row to name it by).
 Text AddressProblem(const ModelRows& model, const Text& name, const AddressResult& result,
-                    bool germanUi);
+                    Language language);
 
 }  // namespace kt

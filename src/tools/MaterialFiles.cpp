@@ -69,9 +69,8 @@ Text ReadMaterialLibrary(const std::string& path) {
     if (!in) {
         const int err = errno;
         throw InOutError(
-            "Datei kann nicht ge\xF6"
-            "ffnet werden: " +
-            path + (err != 0 ? " (" + std::string(std::strerror(err)) + ")" : ""));
+            Said{Msg::FileCannotOpen,
+                 {path, err != 0 ? " (" + std::string(std::strerror(err)) + ")" : std::string()}});
     }
     HeadLineReader reader(in, path);
     for (int i = 0; i < kMaterialLinesRead; ++i) {

@@ -89,10 +89,9 @@ void FormatFindings(const ModelRows& model, const FormatHints& hints, Findings& 
             continue;
         }
         if (const std::optional<ValueMisfit> misfit = FindValueMisfit(hint, *value)) {
-            out.Add(
-                row.Line, Severity::Error,
-                row.Name + ": " + MisfitText(*misfit, hint, *value, out.Lang() == Language::German),
-                MisfitKindName(misfit->Kind));
+            out.Add(row.Line, Severity::Error,
+                    row.Name + ": " + MisfitText(*misfit, hint, *value, out.Lang()),
+                    MisfitKindName(misfit->Kind));
         }
     }
 }
@@ -203,8 +202,7 @@ std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catal
     Findings out(language);
     std::uint32_t refusedAt = 0;
     try {
-        const ModelRows model =
-            ReadModelRows(lines, catalogue, language == Language::German, &refusedAt);
+        const ModelRows model = ReadModelRows(lines, catalogue, language, &refusedAt);
         ReaderFindings(model, out);
         if (!HasRootElement(model)) {
             out.Add(1, Severity::Error, out.Say(Msg::NoRootElement), "no-root");

@@ -258,13 +258,13 @@ std::vector<ElementDifference> CompareModels(const ModelRows& first, const Model
     return out;
 }
 
-ModelRows ReadModelForComparison(const std::string& path, bool germanUi) {
+ModelRows ReadModelForComparison(const std::string& path, Language language) {
     const std::string bytes = ReadFileBytes(path);
-    CheckParameterBytes(bytes, germanUi);
-    return ReadModelRows(SplitTextLines(bytes), Catalogue{}, germanUi);
+    CheckParameterBytes(bytes, language);
+    return ReadModelRows(SplitTextLines(bytes), Catalogue{}, language);
 }
 
-TableAsFile ReadTableForComparison(const RowTable& table, bool germanUi) {
+TableAsFile ReadTableForComparison(const RowTable& table, Language language) {
     Text text;
     std::map<std::uint32_t, std::size_t> tableRowFrom;  // by the first line of its source
     std::uint32_t line = 1;
@@ -280,7 +280,7 @@ TableAsFile ReadTableForComparison(const RowTable& table, bool germanUi) {
         text += "\r\n";
     }
     TableAsFile out;
-    out.Model = ReadModelRows(SplitTextLines(text), Catalogue{}, germanUi);
+    out.Model = ReadModelRows(SplitTextLines(text), Catalogue{}, language);
     for (const FileRow& row : out.Model.File) {
         auto at = tableRowFrom.upper_bound(row.Line);
         out.TableRow.push_back(at == tableRowFrom.begin() ? 0 : std::prev(at)->second);

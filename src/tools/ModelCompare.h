@@ -66,7 +66,7 @@ std::optional<Text> TakenSource(const Text& here, const Text& there,
 // The file at path read as the open command reads it, for a comparison: raises InOutError when
 // it cannot be read or the editor refuses it (see CheckParameterBytes), and what ReadModelRows
 // raises. The reader's messages are kept in the result; nothing is shown.
-ModelRows ReadModelForComparison(const std::string& path, bool germanUi);
+ModelRows ReadModelForComparison(const std::string& path, Language language);
 
 // The rows of a table (an open document) as the file its row sources make would read, with
 // the table row of each file row; rows that are not written (headers, new elements) are left
@@ -75,6 +75,6 @@ struct TableAsFile {
     ModelRows Model;
     std::vector<std::size_t> TableRow;  // per file row of Model
 };
-TableAsFile ReadTableForComparison(const RowTable& table, bool germanUi);
+TableAsFile ReadTableForComparison(const RowTable& table, Language language);
 
 }  // namespace kt

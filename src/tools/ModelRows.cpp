@@ -153,7 +153,7 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
 
 // Where the rows go in the editor's table. The steps that shape the table keep every row's
 // first line with it, and each file row begins on a line of its own; rows they make have none.
-void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, bool germanUi) {
+void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, Language language) {
     std::unordered_map<std::uint32_t, std::size_t> fileRowOfLine;
     for (std::size_t i = 0; i < model.File.size(); ++i) {
         fileRowOfLine.emplace(model.File[i].Line, i);
@@ -161,7 +161,7 @@ void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, bool germanUi)
     LoadedDocument shaped;
     shaped.Table = model.Rows.RowsWithoutSources();  // the steps do not read the sources
     QuietSink quiet;
-    ShapeReadRows(shaped, catalogue, germanUi, quiet);
+    ShapeReadRows(shaped, catalogue, language, quiet);
     for (std::size_t j = 0; j < shaped.Table.Count(); ++j) {
         const Row& row = shaped.Table.At(j);
         ShownRow shown;
@@ -180,8 +180,8 @@ void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, bool germanUi)
 
 }  // namespace
 
-ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue, bool germanUi,
-                        std::uint32_t* refusedAtLine) {
+ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue,
+                        Language language, std::uint32_t* refusedAtLine) {
     ModelRows model;
     model.File.reserve(std::min(lines.size(), kMaxRows));
     ReadingRecorder recorder(model);
@@ -194,7 +194,7 @@ ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalog
         throw;
     }
     model.LineCount = static_cast<std::uint32_t>(lines.size());
-    PlaceShownRows(model, catalogue, germanUi);
+    PlaceShownRows(model, catalogue, language);
     return model;
 }
 

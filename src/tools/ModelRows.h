@@ -70,8 +70,8 @@ struct ModelRows {
 // Reads the lines as the open command does and the table it would show. Raises what the open
 // command's reading raises for a file it refuses (TableFullError, RangeError, OverflowError);
 // refusedAtLine, when given, is then set to the line being read.
-ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue, bool germanUi,
-                        std::uint32_t* refusedAtLine = nullptr);
+ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue,
+                        Language language, std::uint32_t* refusedAtLine = nullptr);
 
 // The element path of a file row as the scripted edits name it: "project/Visual/Offset".
 Text ElementPath(const FileRow& row);

@@ -5,12 +5,12 @@
 
 namespace kt {
 
-Text SearchPromptEntry(bool germanUi) {
-    return Say(LanguageOf(germanUi), Msg::SearchPrompt);
+Text SearchPromptEntry(Language language) {
+    return Say(language, Msg::SearchPrompt);
 }
 
-Text SearchStopEntry(bool germanUi) {
-    return Say(LanguageOf(germanUi), Msg::SearchStop);
+Text SearchStopEntry(Language language) {
+    return Say(language, Msg::SearchStop);
 }
 
 bool SearchListContains(const std::vector<Text>& list, const Text& term) {
@@ -23,11 +23,8 @@ bool SearchListContains(const std::vector<Text>& list, const Text& term) {
     return false;
 }
 
-Text SearchQuestion(const Text& term, bool germanUi) {
-    if (germanUi) {
-        return "Nach \"" + term + "\" suchen";
-    }
-    return "search for \"" + term + "\"";
+Text SearchQuestion(const Text& term, Language language) {
+    return Say(language, Msg::SearchQuestion, {term});
 }
 
 SearchChangeAction SuchenChangeAction(const std::vector<Text>& list, const Text& text) {

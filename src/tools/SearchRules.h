@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/MessageSink.h"
+#include "platform/Messages.h"
 
 namespace kt {
 
@@ -14,8 +15,8 @@ namespace kt {
 constexpr std::size_t kMaxSearchListEntries = 256;
 
 // The fixed entries 0 (prompt) and 1 (stop entry) of the search list.
-Text SearchPromptEntry(bool germanUi);  // "neuer Suchbegriff" / "new search string"
-Text SearchStopEntry(bool germanUi);    // "suchen aus" / "stop searching"
+Text SearchPromptEntry(Language language);  // "neuer Suchbegriff" / "new search string"
+Text SearchStopEntry(Language language);    // "suchen aus" / "stop searching"
 
 // True when the term, lower-cased and trimmed, equals an entry of the list lower-cased
 // (entries are not trimmed). Only the ASCII letters are folded.
@@ -23,7 +24,7 @@ bool SearchListContains(const std::vector<Text>& list, const Text& term);
 
 // The question for the untrimmed term t, without its "?" (AskYesNo adds it):
 // Nach "t" suchen / search for "t".
-Text SearchQuestion(const Text& term, bool germanUi);
+Text SearchQuestion(const Text& term, Language language);
 
 // What SuchenChange does after it has disabled SearchTimer (it always does so first).
 enum class SearchChangeAction {

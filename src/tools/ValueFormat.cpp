@@ -133,8 +133,7 @@ std::optional<ValueMisfit> FindValueMisfit(const Text& hint, const Text& value) 
     return std::nullopt;
 }
 
-Text MisfitText(const ValueMisfit& misfit, const Text& hint, const Text& value, bool germanUi) {
-    const Language language = LanguageOf(germanUi);
+Text MisfitText(const ValueMisfit& misfit, const Text& hint, const Text& value, Language language) {
     const Text h = Braced(hint);
     const std::vector<std::string_view> parts = SplitParts(value);
     Text what;
@@ -218,7 +217,7 @@ bool FormatHints::Documents(std::string_view name) const {
 }
 
 std::optional<Text> RowFormatWarning(const FormatHints& hints, const Row& row, const Text& source,
-                                     bool germanUi) {
+                                     Language language) {
     if (StartsWith(row.Caption, "- ") || row.HasMark("new")) {
         return std::nullopt;
     }
@@ -234,7 +233,7 @@ std::optional<Text> RowFormatWarning(const FormatHints& hints, const Row& row, c
     if (!misfit) {
         return std::nullopt;
     }
-    return MisfitText(*misfit, hint, *value, germanUi);
+    return MisfitText(*misfit, hint, *value, language);
 }
 
 }  // namespace kt

@@ -43,7 +43,7 @@ bool IsIntegerAsTyped(std::string_view text);
 std::optional<ValueMisfit> FindValueMisfit(const Text& hint, const Text& value);
 
 // The finding in the interface language (Windows-1252), with the value and the hint named.
-Text MisfitText(const ValueMisfit& misfit, const Text& hint, const Text& value, bool germanUi);
+Text MisfitText(const ValueMisfit& misfit, const Text& hint, const Text& value, Language language);
 
 // The kind's name in check reports: "format-parts", "format-number", "format-integer",
 // "format-empty".
@@ -79,6 +79,6 @@ class FormatHints {
 // the file yet), or an element without value or hint. source is the row source of the row's
 // ListView1 row.
 std::optional<Text> RowFormatWarning(const FormatHints& hints, const Row& row, const Text& source,
-                                     bool germanUi);
+                                     Language language);
 
 }  // namespace kt

@@ -85,6 +85,24 @@ foreach(name "Größe" "Ωmega" "模型")
     expect_run(0 "" ${EXE} --check "${folder}" en)
 endforeach()
 
+# --- Standard input (--check -) reads the bytes as they are: a text mode would end them at a
+# byte 26 and hide the text after it ---
+file(WRITE "${WORK}/stdin-clean.xml" "${small_crlf}")
+string(ASCII 26 eof)
+file(WRITE "${WORK}/stdin-eof.xml" "${small_crlf}${eof}<Hidden>1</Hidden>\r\n")
+foreach(case "clean;0;" "eof;3;\\[not-opened\\]")
+    list(GET case 0 name)
+    list(GET case 1 status)
+    list(GET case 2 finding)
+    execute_process(COMMAND ${EXE} --check --stdin-name ${name}.xml - en
+        INPUT_FILE "${WORK}/stdin-${name}.xml" RESULT_VARIABLE rc OUTPUT_VARIABLE out
+        ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT rc STREQUAL status OR NOT out MATCHES "${finding}" OR (finding STREQUAL ""
+            AND out MATCHES "error"))
+        fail("--check - of ${name}.xml: exit ${rc}\n${out}${err}")
+    endif()
+endforeach()
+
 # --- Another program holds the file: the save is refused with a message, the file keeps its
 # bytes and no temporary file stays. Without sharing at all the backup copy cannot be read;
 # with reading shared it can, and the write itself is refused. ---

@@ -23,7 +23,7 @@ struct Loaded {
 
     Loaded(const std::vector<Text>& lines, DocumentationMode mode = DocumentationMode::Latex,
            bool germanUi = true) {
-        LoadDocumentationLines(lines, mode, germanUi, catalogue, filterBox, sink);
+        LoadDocumentationLines(lines, mode, LanguageOf(germanUi), catalogue, filterBox, sink);
     }
     std::vector<Text> Entries() const {
         return {catalogue.DescriptionTable.begin(),
@@ -172,7 +172,8 @@ TEST(DocumentationLoader, ReloadReplacesEverything) {
     Loaded l(
         {"\\paragraph{A}", "\\begin{description}", "\\item \\word{<X>} x", "\\item \\word{<Y>} y"});
     LoadDocumentationLines({"\\begin{description}", "\\item \\word{<Z>} z"},
-                           DocumentationMode::Latex, false, l.catalogue, l.filterBox, l.sink);
+                           DocumentationMode::Latex, Language::English, l.catalogue, l.filterBox,
+                           l.sink);
     EXPECT_EQ(l.Entries(), std::vector<Text>{"<Z>z"});
     EXPECT_EQ(l.catalogue.GroupStarts, "<z>visual appearance;");
     EXPECT_EQ(l.filterBox.size(), 2u);
@@ -206,7 +207,8 @@ TEST(DocumentationLoader, ChoosesFileByLanguage) {
         for (const std::string& f : c.files) {
             folder.Write(f, "\\begin{description}\n");
         }
-        const DocumentationChoice choice = ChooseDocumentation(folder.Folder(), c.germanUi);
+        const DocumentationChoice choice =
+            ChooseDocumentation(folder.Folder(), LanguageOf(c.germanUi));
         EXPECT_EQ(choice.Mode, c.mode) << n;
         EXPECT_EQ(choice.Path, *c.chosen ? folder.Folder() + c.chosen : "") << n;
     }
@@ -217,14 +219,14 @@ TEST(DocumentationLoader, LoadsFileOrLeavesEverything) {
     Catalogue catalogue;
     std::vector<Text> filterBox = DesignedFilterBoxItems();
     RecordingSink sink;
-    EXPECT_FALSE(LoadDocumentation(folder.Folder(), false, catalogue, filterBox, sink));
+    EXPECT_FALSE(LoadDocumentation(folder.Folder(), Language::English, catalogue, filterBox, sink));
     EXPECT_EQ(filterBox, DesignedFilterBoxItems());
     EXPECT_EQ(catalogue.DescriptionCount, 0);
 
     // English with only the German file: the plain help is read, with CR LF and byte 26.
     folder.Write("developer.tex", "\\begin{description}\n\\item \\word{<Nie>} x\n");
     folder.Write("help.txt", "\\paragraph{Antrieb}\r\n<MotorPower> Leistung\r\n\x1a<Rest> y\r\n");
-    EXPECT_TRUE(LoadDocumentation(folder.Folder(), false, catalogue, filterBox, sink));
+    EXPECT_TRUE(LoadDocumentation(folder.Folder(), Language::English, catalogue, filterBox, sink));
     EXPECT_EQ(filterBox, (std::vector<Text>{"no filter active", "visual appearance", "Antrieb"}));
     ASSERT_EQ(catalogue.DescriptionCount, 2);
     EXPECT_EQ(catalogue.DescriptionTable[1], "<MotorPower> Leistung");
@@ -249,7 +251,8 @@ TEST(DocumentationLoader, UnreadableFileRaisesAndChangesNothing) {
     Catalogue catalogue;
     std::vector<Text> filterBox = DesignedFilterBoxItems();
     RecordingSink sink;
-    EXPECT_THROW(LoadDocumentation(folder.Folder(), true, catalogue, filterBox, sink), InOutError);
+    EXPECT_THROW(LoadDocumentation(folder.Folder(), Language::German, catalogue, filterBox, sink),
+                 InOutError);
     EXPECT_EQ(filterBox, DesignedFilterBoxItems());
     EXPECT_EQ(catalogue.DescriptionCount, 0);
 }
@@ -258,7 +261,7 @@ namespace {
 
 Catalogue SampleCatalogue(bool germanUi, std::vector<Text>& filterBox, RecordingSink& sink) {
     Catalogue catalogue;
-    EXPECT_TRUE(LoadDocumentation(KT_DOC_DIR, germanUi, catalogue, filterBox, sink));
+    EXPECT_TRUE(LoadDocumentation(KT_DOC_DIR, LanguageOf(germanUi), catalogue, filterBox, sink));
     return catalogue;
 }
 
@@ -303,7 +306,7 @@ TEST(SampleDocumentation, DescribesEverySampleElement) {
     std::vector<Text> filterBox;
     const Catalogue catalogue = SampleCatalogue(true, filterBox, sink);
     const std::unique_ptr<LoadedDocument> doc =
-        LoadParameterFile(KT_SAMPLE_DIR "/Falke/Falke.xml", catalogue, true, sink);
+        LoadParameterFile(KT_SAMPLE_DIR "/Falke/Falke.xml", catalogue, Language::German, sink);
     EXPECT_TRUE(sink.Messages.empty());
 
     std::vector<Text> added;
@@ -342,8 +345,8 @@ TEST(SampleDocumentation, TheSmokeHeaderIsTheGroupOfTheDocumentationInUse) {
         RecordingSink sink;
         std::vector<Text> filterBox;
         const Catalogue catalogue = SampleCatalogue(german, filterBox, sink);
-        const std::unique_ptr<LoadedDocument> doc =
-            LoadParameterFile(KT_SAMPLE_DIR "/Falke/Falke.xml", catalogue, german, sink);
+        const std::unique_ptr<LoadedDocument> doc = LoadParameterFile(
+            KT_SAMPLE_DIR "/Falke/Falke.xml", catalogue, LanguageOf(german), sink);
         const Text group = german ? "Rauch" : "Smoke";
         EXPECT_NE(std::find(filterBox.begin(), filterBox.end(), group), filterBox.end());
         std::vector<Text> headers;

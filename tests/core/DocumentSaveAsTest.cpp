@@ -55,7 +55,7 @@ struct SaveAsFixture {
         }
         EXPECT_TRUE(doc.Unsaved());
     }
-    OpenSettings Settings() const { return OpenSettings{catalogue, true, false}; }
+    OpenSettings Settings() const { return OpenSettings{catalogue, Language::German, false}; }
     bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
 };
 
@@ -195,7 +195,7 @@ TEST(DocumentOpen, AnInterruptedSaveIsFoundAndCanBePutBack) {
     Catalogue catalogue;
     Document doc{nullptr};
     RecordingSink no;
-    EXPECT_THROW(doc.Open(file, OpenSettings{catalogue, false, false}, no), InOutError);
+    EXPECT_THROW(doc.Open(file, OpenSettings{catalogue, Language::English, false}, no), InOutError);
     ASSERT_EQ(no.Questions.size(), 1u);
     EXPECT_NE(no.Questions[0].find("An earlier save of \"Model.xml\" was interrupted"),
               std::string::npos);
@@ -206,7 +206,7 @@ TEST(DocumentOpen, AnInterruptedSaveIsFoundAndCanBePutBack) {
 
     RecordingSink yes;
     yes.Answers = {true};
-    doc.Open(file, OpenSettings{catalogue, true, false}, yes);
+    doc.Open(file, OpenSettings{catalogue, Language::German, false}, yes);
     EXPECT_TRUE(doc.IsOpen());
     EXPECT_EQ(ReadBytes(file), kModel);
     EXPECT_FALSE(std::filesystem::exists(copy));

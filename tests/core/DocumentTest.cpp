@@ -61,7 +61,9 @@ struct Fixture {
     RowTable filter;
     EditorState editor;
 
-    OpenSettings Settings(bool expert = false) const { return {catalogue, true, expert}; }
+    OpenSettings Settings(bool expert = false) const {
+        return {catalogue, Language::German, expert};
+    }
 
     void Open() { doc.OpenLines("/m/Test/Test.xml", kLines, Settings(), sink); }
 

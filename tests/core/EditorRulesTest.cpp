@@ -62,8 +62,8 @@ const Catalogue kCatalogue = MakeCatalogue({
 });
 
 EditorPlan Plan(const Text& caption, const Text& source, bool checked = true, bool german = true) {
-    return PlanEditor(kCatalogue, MakeRow(caption, InnerValue(source), checked), source, german,
-                      '.', CNumber);
+    return PlanEditor(kCatalogue, MakeRow(caption, InnerValue(source), checked), source,
+                      LanguageOf(german), '.', CNumber);
 }
 
 Text Src(const Text& name, const Text& value, const Text& attributes = " edit=\"yes\"") {
@@ -112,7 +112,7 @@ TEST(EditorRules, FormatFieldCount) {
     // The editor's overflow names the element whose hint has too many parts.
     try {
         PlanEditor(MakeCatalogue({"<Big>\\format{" + hint + ",f}"}), MakeRow("Big", "1"),
-                   Src("Big", "1"), true, '.', CNumber);
+                   Src("Big", "1"), Language::German, '.', CNumber);
         ADD_FAILURE() << "no OverflowError";
     } catch (const OverflowError& e) {
         EXPECT_EQ(Text(e.what()),
@@ -167,8 +167,8 @@ TEST(EditorPlan, SingleNumberPanel) {
     EXPECT_TRUE(ro.ReadOnly);
 
     // The value is converted with the user's decimal separator.
-    const EditorPlan de =
-        PlanEditor(kCatalogue, MakeRow("Mass", "4.2"), Src("Mass", "4.2"), true, ',', GermanNumber);
+    const EditorPlan de = PlanEditor(kCatalogue, MakeRow("Mass", "4.2"), Src("Mass", "4.2"),
+                                     Language::German, ',', GermanNumber);
     EXPECT_EQ(de.Panel, EditorPanel::Single);
     EXPECT_EQ(de.FieldTexts[0], "4.2");
 }
@@ -394,12 +394,13 @@ TEST(EditorPlan, ReadOnlyFieldsSayWhyInTheInterfaceLanguage) {
               "Write-protected: the write protection can only be lifted in expert mode.");
     Row added = MakeRow("Mass", "1", false);
     added.SetMark("new");
-    EXPECT_EQ(PlanEditor(kCatalogue, added, source, false, '.', CNumber).ReadOnlyTip,
+    EXPECT_EQ(PlanEditor(kCatalogue, added, source, Language::English, '.', CNumber).ReadOnlyTip,
               "Added from the documentation and not yet accepted: lift the write protection "
               "in expert mode, then enter a value.");
-    EXPECT_TRUE(Contains(PlanEditor(kCatalogue, added, source, true, '.', CNumber).ReadOnlyTip,
-                         "noch nicht \xFC"
-                         "bernommen"));
+    EXPECT_TRUE(
+        Contains(PlanEditor(kCatalogue, added, source, Language::German, '.', CNumber).ReadOnlyTip,
+                 "noch nicht \xFC"
+                 "bernommen"));
 }
 
 TEST(KeyFilter, NumberField) {
@@ -485,7 +486,7 @@ TEST(EditorRules, ANewColourElementOpensThePanelOfItsFormat) {
     Row added = MakeRow("Position", "Position");
     added.SetMark("new");
     const Text source = Src("Position", "Position", " edit=\"yes\" group=\"0\" color=\"2\"");
-    const EditorPlan plan = PlanEditor(kCatalogue, added, source, true, '.', CNumber);
+    const EditorPlan plan = PlanEditor(kCatalogue, added, source, Language::German, '.', CNumber);
     EXPECT_EQ(plan.Panel, EditorPanel::Multi);
     EXPECT_EQ(plan.FieldTexts, (std::array<Text, 5>{}));
     EXPECT_EQ(plan.FieldCaptions[0], "X-Wert (<>)");

@@ -40,7 +40,7 @@ const std::vector<Text> kModel = {
 };
 
 ModelRows Read(const std::vector<Text>& lines) {
-    return ReadModelRows(lines, Catalogue{}, false);
+    return ReadModelRows(lines, Catalogue{}, Language::English);
 }
 
 // Every element's address with its value: what a comparison pairs.
@@ -210,7 +210,7 @@ TEST(FindElement, AnAmbiguousNameListsTheAddressesThatTellTheElementsApart) {
     const ModelRows model = Read(kModel);
     const AddressResult colour = FindElement(model, "Color");
     ASSERT_EQ(colour.Outcome, AddressOutcome::Ambiguous);
-    const Text why = AddressProblem(model, "Color", colour, false);
+    const Text why = AddressProblem(model, "Color", colour, Language::English);
     EXPECT_NE(why.find("\n  Color[1]  #"), Text::npos) << why;
     EXPECT_NE(why.find("(line 4)\n  Color[2]  #"), Text::npos) << why;
 }

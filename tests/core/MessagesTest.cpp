@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "LooksGerman.h"
 #include "platform/Messages.h"
 
 namespace kt {
@@ -24,16 +24,6 @@ std::vector<std::string> Placeholders(const std::string& text) {
     return found;
 }
 
-// Words that give German away in a text meant to be English.
-bool LooksGerman(const std::string& text) {
-    static const std::regex kGerman(
-        "\\b(der|die|das|und|nicht|ist|wird|Datei|Zeile|Fehler|Wert|Element|fehlt|kein|keine|"
-        "mit|f\\xFCr|Ordner|Tabelle|gefunden|gespeichert|Gruppe|Speichern|Sie|Ja|Nein)\\b");
-    return std::regex_search(text, kGerman) || std::any_of(text.begin(), text.end(), [](char c) {
-               return static_cast<unsigned char>(c) >= 0x80;
-           });
-}
-
 TEST(MessagesTest, EveryIdHasBothTextsWithTheSamePlaceholders) {
     const auto all = AllMessages();
     ASSERT_EQ(all.size(), static_cast<std::size_t>(Msg::Count));
@@ -45,7 +35,12 @@ TEST(MessagesTest, EveryIdHasBothTextsWithTheSamePlaceholders) {
         EXPECT_FALSE(std::string(all[i].German).empty());
         EXPECT_FALSE(std::string(all[i].English).empty());
         EXPECT_EQ(Placeholders(all[i].German), Placeholders(all[i].English));
-        EXPECT_FALSE(LooksGerman(all[i].English));
+        EXPECT_FALSE(test::LooksGerman(all[i].English));
+        // Of the bytes above ASCII only the ellipsis (0x85) belongs to an English text.
+        const std::string english = all[i].English;
+        EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80 || c == '\x85';
+        }));
     }
 }
 

@@ -24,7 +24,7 @@ Catalogue Documentation(bool german, const std::string& folder = kProgram) {
     Catalogue c;
     std::vector<Text> items;
     RecordingSink sink;
-    EXPECT_TRUE(LoadDocumentation(folder, german, c, items, sink));
+    EXPECT_TRUE(LoadDocumentation(folder, LanguageOf(german), c, items, sink));
     return c;
 }
 
@@ -181,7 +181,7 @@ TEST(ModelCheck, AFileTheEditorRefusesIsOneErrorWhereItStops) {
 TEST(ModelRows, RowsKnowTheirLineElementAndPlaceInTheEditorsTable) {
     const Catalogue c = Documentation(true);
     const std::vector<Text> lines = Model();
-    const ModelRows model = ReadModelRows(lines, c, true);
+    const ModelRows model = ReadModelRows(lines, c, Language::German);
     ASSERT_EQ(model.File.size(), model.Rows.Count());
     // The TailRotor's Position: line 21, inside project and TailRotor.
     std::size_t found = 0;
@@ -202,8 +202,8 @@ TEST(ModelRows, RowsKnowTheirLineElementAndPlaceInTheEditorsTable) {
           std::pair<std::string, std::string>(KT_DOC_DIR, KT_SAMPLE_DIR "/Falke/Falke.xml")}) {
         const Catalogue catalogue = Documentation(true, docFolder);
         const std::vector<Text> fileLines = ReadTextFileLines(file);
-        const ModelRows rows = ReadModelRows(fileLines, catalogue, true);
-        const auto opened = LoadParameterLines(fileLines, catalogue, true, sink);
+        const ModelRows rows = ReadModelRows(fileLines, catalogue, Language::German);
+        const auto opened = LoadParameterLines(fileLines, catalogue, Language::German, sink);
         ASSERT_EQ(rows.Shown.size(), opened->Table.Count()) << file;
         for (std::size_t j = 0; j < rows.Shown.size(); ++j) {
             const ShownRow& shown = rows.Shown[j];

@@ -81,8 +81,8 @@ std::string Spelled(const ElementDifference& d) {
 
 std::vector<std::string> Compared(const std::vector<Text>& a, const std::vector<Text>& b,
                                   bool order = false) {
-    const ModelRows first = ReadModelRows(a, Catalogue{}, false);
-    const ModelRows second = ReadModelRows(b, Catalogue{}, false);
+    const ModelRows first = ReadModelRows(a, Catalogue{}, Language::English);
+    const ModelRows second = ReadModelRows(b, Catalogue{}, Language::English);
     std::vector<std::string> out;
     for (const ElementDifference& d : CompareModels(first, second, CompareOptions{order})) {
         out.push_back(Spelled(d));
@@ -159,17 +159,19 @@ TEST(CompareModels, LineEndsMakeNoDifference) {
     }
     WriteBytes(folder.Path() + "crlf.xml", crlf);
     WriteBytes(folder.Path() + "lf.xml", lf + "\x1a");
-    const ModelRows a = ReadModelForComparison(folder.Path() + "crlf.xml", false);
-    const ModelRows b = ReadModelForComparison(folder.Path() + "lf.xml", false);
+    const ModelRows a = ReadModelForComparison(folder.Path() + "crlf.xml", Language::English);
+    const ModelRows b = ReadModelForComparison(folder.Path() + "lf.xml", Language::English);
     EXPECT_TRUE(CompareModels(a, b, CompareOptions{true}).empty());
 }
 
 TEST(CompareModels, ReadsOnlyWhatTheEditorOpens) {
     TempFolder folder;
     WriteBytes(folder.Path() + "utf16.xml", std::string("\xFF\xFE<\0p\0", 6));
-    EXPECT_THROW(ReadModelForComparison(folder.Path() + "utf16.xml", false), InOutError);
-    EXPECT_THROW(ReadModelForComparison(folder.Path() + "missing.xml", false), InOutError);
-    EXPECT_THROW(ReadModelForComparison(folder.Path(), false), InOutError);
+    EXPECT_THROW(ReadModelForComparison(folder.Path() + "utf16.xml", Language::English),
+                 InOutError);
+    EXPECT_THROW(ReadModelForComparison(folder.Path() + "missing.xml", Language::English),
+                 InOutError);
+    EXPECT_THROW(ReadModelForComparison(folder.Path(), Language::English), InOutError);
 }
 
 TEST(CompareModels, AnOpenTableComparesAsTheFileItWouldWrite) {
@@ -177,13 +179,13 @@ TEST(CompareModels, AnOpenTableComparesAsTheFileItWouldWrite) {
     Catalogue documentation;
     std::vector<Text> items;
     QuietSink quiet;
-    LoadDocumentation(std::string(KT_TEST_DATA) + "/modelcheck/program/", false, documentation,
-                      items, quiet);
+    LoadDocumentation(std::string(KT_TEST_DATA) + "/modelcheck/program/", Language::English,
+                      documentation, items, quiet);
     const std::unique_ptr<LoadedDocument> doc =
-        LoadParameterLines(kBase, documentation, false, quiet);
+        LoadParameterLines(kBase, documentation, Language::English, quiet);
     ASSERT_TRUE(doc->NewElementsAdded);
-    const TableAsFile asFile = ReadTableForComparison(doc->Table, false);
-    const ModelRows onDisk = ReadModelRows(kBase, Catalogue{}, false);
+    const TableAsFile asFile = ReadTableForComparison(doc->Table, Language::English);
+    const ModelRows onDisk = ReadModelRows(kBase, Catalogue{}, Language::English);
     EXPECT_TRUE(CompareModels(asFile.Model, onDisk).empty());
     ASSERT_EQ(asFile.TableRow.size(), asFile.Model.File.size());
     for (std::size_t i = 0; i < asFile.TableRow.size(); ++i) {
@@ -237,8 +239,8 @@ TEST(TakenSource, TakingEveryDifferenceOfAnElementGivesTheOtherSource) {
         std::vector<Text> b = {"<project>"};
         b.insert(b.end(), c.there.begin(), c.there.end());
         b.push_back("</project>");
-        const ModelRows here = ReadModelRows(a, Catalogue{}, false);
-        const ModelRows there = ReadModelRows(b, Catalogue{}, false);
+        const ModelRows here = ReadModelRows(a, Catalogue{}, Language::English);
+        const ModelRows there = ReadModelRows(b, Catalogue{}, Language::English);
         const std::vector<ElementDifference> differences = CompareModels(here, there);
         ASSERT_FALSE(differences.empty()) << c.there.front();
         Text source = here.Rows.GetRowSource(1);

@@ -44,7 +44,7 @@ struct Synced {
     Synced(const std::vector<Text>& captions, const std::vector<Text>& entries,
            bool germanUi = true)
         : table(MakeTable(captions)),
-          added(Look_for_new_elements(table, MakeCatalogue(entries), germanUi, sink)) {}
+          added(Look_for_new_elements(table, MakeCatalogue(entries), LanguageOf(germanUi), sink)) {}
 };
 
 // Row 2 holds an element: a header in row 2 would never be found (the search starts at row 3).
@@ -142,7 +142,7 @@ TEST(NewElements, ColourAndTextureGroupMarker) {
 TEST(NewElements, EmptyTableGetsRowsInsteadOfFatalError) {
     RowTable t;
     RecordingSink sink;
-    EXPECT_TRUE(Look_for_new_elements(t, MakeCatalogue({"<A>", "<B>"}), true, sink));
+    EXPECT_TRUE(Look_for_new_elements(t, MakeCatalogue({"<A>", "<B>"}), Language::German, sink));
     EXPECT_TRUE(sink.Messages.empty());
     EXPECT_EQ(TableLines(t),
               (std::vector<Text>{
@@ -151,8 +151,8 @@ TEST(NewElements, EmptyTableGetsRowsInsteadOfFatalError) {
 
     // The same through the open pipeline with an empty file.
     RecordingSink loadSink;
-    const auto doc =
-        LoadParameterLines({}, MakeCatalogue({"!Gruppe!Antrieb", "<Motor>"}), true, loadSink);
+    const auto doc = LoadParameterLines({}, MakeCatalogue({"!Gruppe!Antrieb", "<Motor>"}),
+                                        Language::German, loadSink);
     EXPECT_TRUE(loadSink.Messages.empty());
     EXPECT_TRUE(doc->NewElementsAdded);
     EXPECT_EQ(Captions(doc->Table), std::vector<Text>{"Motor"});
@@ -175,13 +175,13 @@ TEST(NewElements, OpenPipelineOnSmallFile) {
          "\\item \\word{<Inertia>} \\format{f,f,f} Tr\"agheit", "\\item \\word{<Hitch />} leer",
          "\\end{description}", "\\paragraph{Rauch}", "\\begin{description}",
          "\\item \\word{<SmokeColor>} \\format{f,f,f} Rauchfarbe", "\\end{description}"},
-        DocumentationMode::Latex, true, catalogue, filterBox, sink);
+        DocumentationMode::Latex, Language::German, catalogue, filterBox, sink);
     const auto doc = LoadParameterLines(
         {"<?xml version=\"1.0\"?>", "<project>", "<ModelName edit=\"yes\">M</ModelName>",
          "<Author edit=\"no\">A</Author>",
          "<ColorShape edit=\"yes\" group=\"1\">0,0,0</ColorShape>", "<Mass edit=\"yes\">1</Mass>",
          "<Color edit=\"yes\" group=\"1\">1,1,1</Color>", "</project>"},
-        catalogue, true, sink);
+        catalogue, Language::German, sink);
     EXPECT_TRUE(doc->OrderChanged);
     EXPECT_TRUE(doc->NewElementsAdded);
     EXPECT_EQ(TableLines(doc->Table),

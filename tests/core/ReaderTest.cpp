@@ -197,16 +197,17 @@ TEST(Reader, MoreThan701RowsIsRefused) {
     }
     lines.push_back("</project>");
     RecordingSink sink;
-    EXPECT_THROW(LoadParameterLines(lines, Catalogue{}, true, sink), TableFullError);
+    EXPECT_THROW(LoadParameterLines(lines, Catalogue{}, Language::German, sink), TableFullError);
     lines.pop_back();
-    EXPECT_NO_THROW(LoadParameterLines(lines, Catalogue{}, true, sink));
+    EXPECT_NO_THROW(LoadParameterLines(lines, Catalogue{}, Language::German, sink));
 }
 
 TEST(Reader, SeventyThousandCharacterLineRaisesRangeError) {
     RecordingSink sink;
     const Text line = std::string(70000, 'x') + "<Notes>1</Notes>";
-    EXPECT_THROW(LoadParameterLines({"<project>", line, "</project>"}, Catalogue{}, true, sink),
-                 RangeError);
+    EXPECT_THROW(
+        LoadParameterLines({"<project>", line, "</project>"}, Catalogue{}, Language::German, sink),
+        RangeError);
 }
 
 TEST(LineReader, LineEndsLoneCrAndByte26) {
@@ -288,11 +289,11 @@ TEST(CheckParameterBytes, RefusesWhatASaveWouldDamage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.refusal.empty()) {
-            EXPECT_NO_THROW(CheckParameterBytes(c.bytes, true));
+            EXPECT_NO_THROW(CheckParameterBytes(c.bytes, Language::German));
             continue;
         }
         try {
-            CheckParameterBytes(c.bytes, true);
+            CheckParameterBytes(c.bytes, Language::German);
             ADD_FAILURE() << "not refused";
         } catch (const InOutError& e) {
             EXPECT_TRUE(Contains(e.what(), c.refusal)) << e.what();
@@ -300,7 +301,7 @@ TEST(CheckParameterBytes, RefusesWhatASaveWouldDamage) {
     }
     // The reason in the interface language.
     try {
-        CheckParameterBytes(le, false);
+        CheckParameterBytes(le, Language::English);
         ADD_FAILURE() << "not refused";
     } catch (const InOutError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -308,7 +309,7 @@ TEST(CheckParameterBytes, RefusesWhatASaveWouldDamage) {
                   "readable.");
     }
     try {
-        CheckParameterBytes("<project>\r</project>", false);
+        CheckParameterBytes("<project>\r</project>", Language::English);
         ADD_FAILURE() << "not refused";
     } catch (const InOutError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -317,7 +318,7 @@ TEST(CheckParameterBytes, RefusesWhatASaveWouldDamage) {
                   "Convert the line ends first (for example with mac2unix).");
     }
     try {
-        CheckParameterBytes(xml + "\x1a<Mass>", false);
+        CheckParameterBytes(xml + "\x1a<Mass>", Language::English);
         ADD_FAILURE() << "not refused";
     } catch (const InOutError& e) {
         EXPECT_EQ(std::string(e.what()),

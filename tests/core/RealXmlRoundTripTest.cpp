@@ -101,7 +101,7 @@ TEST(RealXmlRoundTrip, FilesOnThisMachineComeBackByteForByte) {
         RecordingSink sink;
         std::unique_ptr<LoadedDocument> doc;
         try {
-            doc = LoadParameterLines(lines, noDocumentation, true, sink);
+            doc = LoadParameterLines(lines, noDocumentation, Language::German, sink);
         } catch (const TableFullError&) {
             ++skipped["more than 701 rows"];
             continue;

@@ -10,7 +10,7 @@ using namespace kt;
 
 namespace {
 std::vector<Text> FreshList(bool germanUi = true) {
-    return {SearchPromptEntry(germanUi), SearchStopEntry(germanUi)};
+    return {SearchPromptEntry(LanguageOf(germanUi)), SearchStopEntry(LanguageOf(germanUi))};
 }
 }  // namespace
 
@@ -110,10 +110,10 @@ TEST(SearchRules, SuchenChangeDecision) {
 }
 
 TEST(SearchRules, Question) {
-    EXPECT_EQ(SearchQuestion("rotor ", true), "Nach \"rotor \" suchen");
-    EXPECT_EQ(SearchQuestion("rotor ", false), "search for \"rotor \"");
+    EXPECT_EQ(SearchQuestion("rotor ", Language::German), "Nach \"rotor \" suchen");
+    EXPECT_EQ(SearchQuestion("rotor ", Language::English), "search for \"rotor \"");
     test::RecordingSink sink;
-    AskYesNo(sink, SearchQuestion("Heck", true));
+    AskYesNo(sink, SearchQuestion("Heck", Language::German));
     ASSERT_EQ(sink.Questions.size(), 1u);
     EXPECT_EQ(sink.Questions[0], "Nach \"Heck\" suchen?");
 }

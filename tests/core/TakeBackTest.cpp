@@ -57,10 +57,11 @@ struct Fixture {
     Fixture() {
         WriteBytes(path, kHere);
         WriteBytes(older, kThere);
-        doc.Open(path, {catalogue, false, false}, sink);
+        doc.Open(path, {catalogue, Language::English, false}, sink);
     }
     VersionComparison Compare() const {
-        return CompareWithVersion(doc, ReadModelForComparison(older, false), false);
+        return CompareWithVersion(doc, ReadModelForComparison(older, Language::English),
+                                  Language::English);
     }
     // The difference of this address (and attribute).
     std::size_t Find(const VersionComparison& c, const Text& address, const Text& attribute = "") {
@@ -131,8 +132,8 @@ TEST(TakeBack, RefusesWhatTypingWouldNotDoAndNeverDeletes) {
             << k.address;
         EXPECT_EQ(TakeDifference(f.doc, c, f.Find(c, k.address, k.attribute), k.expert), k.expected)
             << k.address;
-        EXPECT_FALSE(TakeRefusalText(k.expected, true).empty());
-        EXPECT_FALSE(TakeRefusalText(k.expected, false).empty());
+        EXPECT_FALSE(TakeRefusalText(k.expected, Language::German).empty());
+        EXPECT_FALSE(TakeRefusalText(k.expected, Language::English).empty());
     }
     EXPECT_EQ(f.Table(), before);
     EXPECT_FALSE(f.doc.CanUndo());
@@ -157,15 +158,16 @@ TEST(TakeBack, TakeAllIsOneStepAndSavesTheOtherVersionsBytesForTheRowsTaken) {
     f.doc.Redo();
     EXPECT_EQ(f.Table(), taken);
 
-    ASSERT_TRUE(f.doc.Save(true, f.files, {f.catalogue, false, false}, f.sink).Written);
+    ASSERT_TRUE(f.doc.Save(true, f.files, {f.catalogue, Language::English, false}, f.sink).Written);
     const std::string saved = ReadBytes(f.path);
     for (const char* line : {"<Mass edit=\"yes\" group=\"2\">0.9</Mass>\r\n",
                              "<Inertia edit=\"yes\">1,2,3</Inertia>\r\n"}) {
         EXPECT_NE(saved.find(line), std::string::npos) << line;
     }
     // What is left differs only where taking was refused.
-    const std::vector<ElementDifference> left = CompareModels(
-        ReadModelForComparison(f.path, false), ReadModelForComparison(f.older, false));
+    const std::vector<ElementDifference> left =
+        CompareModels(ReadModelForComparison(f.path, Language::English),
+                      ReadModelForComparison(f.older, Language::English));
     std::vector<Text> names;
     for (const ElementDifference& d : left) {
         names.push_back(d.Address + (d.Attribute.empty() ? "" : "@" + d.Attribute));

@@ -30,7 +30,7 @@ Catalogue Documentation(const std::string& folder = kProgram) {
     Catalogue c;
     std::vector<Text> items;
     RecordingSink sink;
-    LoadDocumentation(folder, true, c, items, sink);
+    LoadDocumentation(folder, Language::German, c, items, sink);
     return c;
 }
 
@@ -50,13 +50,13 @@ class Scratch {
             bool german = false) {
         err.str("");
         const BatchEnvironment env{program_, files_, [this] { return "12:00:" + Tick(); }};
-        return SetCommand(Path(), assignments, options, german, env, err);
+        return SetCommand(Path(), assignments, options, LanguageOf(german), env, err);
     }
     int Get(const std::vector<std::string>& names, bool german = false) {
         out.str("");
         err.str("");
         const BatchEnvironment env{program_, files_, [] { return Text("12:00:00"); }};
-        return GetCommand(Path(), names, german, OutputFormat::Text, env, out, err);
+        return GetCommand(Path(), names, LanguageOf(german), OutputFormat::Text, env, out, err);
     }
 
     std::string original;
@@ -87,7 +87,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 TEST(FindElement, ByNamePathRowAndWhyNot) {
     const Catalogue c = Documentation();
     const std::vector<Text> lines = ReadTextFileLines(kModel);
-    const ModelRows model = ReadModelRows(lines, c, true);
+    const ModelRows model = ReadModelRows(lines, c, Language::German);
     auto lineOf = [&](const Text& name) -> long {
         const AddressResult r = FindElement(model, name);
         return r.Outcome == AddressOutcome::Found ? static_cast<long>(model.File[r.Row].Line) : -1;
@@ -105,7 +105,7 @@ TEST(FindElement, ByNamePathRowAndWhyNot) {
 
     const AddressResult position = FindElement(model, "Position");
     ASSERT_EQ(position.Outcome, AddressOutcome::Ambiguous);
-    const Text why = AddressProblem(model, "Position", position, false);
+    const Text why = AddressProblem(model, "Position", position, Language::English);
     EXPECT_NE(why.find("matches 2 elements"), Text::npos) << why;
     EXPECT_NE(why.find("\n  MainRotor/Position  #"), Text::npos) << why;
     EXPECT_NE(why.find("\n  TailRotor/Position  #"), Text::npos) << why;
@@ -117,8 +117,9 @@ TEST(FindElement, ByNamePathRowAndWhyNot) {
     EXPECT_EQ(FindElement(model, "#9999").Outcome, AddressOutcome::NotFound);
     EXPECT_EQ(FindElement(model, "#").Outcome, AddressOutcome::NotFound);
     // A documented element the file lacks, and a group header row.
-    const ModelRows lacking = ReadModelRows(
-        {"<?xml version=\"1.0\"?>", "<project>", "<Mass>1</Mass>", "</project>"}, c, true);
+    const ModelRows lacking =
+        ReadModelRows({"<?xml version=\"1.0\"?>", "<project>", "<Mass>1</Mass>", "</project>"}, c,
+                      Language::German);
     EXPECT_EQ(FindElement(lacking, "TipLoss").Outcome, AddressOutcome::Missing);
     for (std::size_t j = 0; j < lacking.Shown.size(); ++j) {
         if (lacking.Shown[j].Header) {
@@ -282,7 +283,7 @@ TEST(SetCommand, SettingTheOldValueAgainGivesBackTheOriginalBytes) {
           std::pair<std::string, std::string>(KT_SAMPLE_DIR "/Falke/Falke.xml", KT_DOC_DIR)}) {
         Scratch s(file, program);
         const ModelRows model =
-            ReadModelRows(SplitTextLines(s.original), Documentation(program), true);
+            ReadModelRows(SplitTextLines(s.original), Documentation(program), Language::German);
         int tried = 0;
         for (std::size_t i = 0; i < model.File.size(); ++i) {
             const Text& source = model.Rows.GetRowSource(i);

@@ -85,24 +85,30 @@ TEST(FindValueMisfit, AHintOf256PartsIsNotChecked) {
 }
 
 TEST(MisfitText, NamesValueHintAndReasonInEitherLanguage) {
-    EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::PartCount, 3, 2}, " {f,f,f}", "1,2", false),
-              "The value \"1,2\" has 2 parts, the format {f,f,f} asks for 3");
-    EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::PartCount, 3, 2}, " {f,f,f}", "1,2", true),
-              "Der Wert \"1,2\" hat 2 Teile, das Format {f,f,f} verlangt 3");
-    EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::PartCount, 2, 1}, " {s,s}", "a.wav", false),
-              "The value \"a.wav\" has 1 part, the format {s,s} asks for 2");
-    EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::PartCount, 3, 1}, " {f,f,f}", "2", true),
-              "Der Wert \"2\" hat 1 Teil, das Format {f,f,f} verlangt 3");
-    EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::NotDecimal, 0, 0, 2}, " {f,f}", "-3,1.1", false),
+    EXPECT_EQ(
+        MisfitText(ValueMisfit{MisfitKind::PartCount, 3, 2}, " {f,f,f}", "1,2", Language::English),
+        "The value \"1,2\" has 2 parts, the format {f,f,f} asks for 3");
+    EXPECT_EQ(
+        MisfitText(ValueMisfit{MisfitKind::PartCount, 3, 2}, " {f,f,f}", "1,2", Language::German),
+        "Der Wert \"1,2\" hat 2 Teile, das Format {f,f,f} verlangt 3");
+    EXPECT_EQ(
+        MisfitText(ValueMisfit{MisfitKind::PartCount, 2, 1}, " {s,s}", "a.wav", Language::English),
+        "The value \"a.wav\" has 1 part, the format {s,s} asks for 2");
+    EXPECT_EQ(
+        MisfitText(ValueMisfit{MisfitKind::PartCount, 3, 1}, " {f,f,f}", "2", Language::German),
+        "Der Wert \"2\" hat 1 Teil, das Format {f,f,f} verlangt 3");
+    EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::NotDecimal, 0, 0, 2}, " {f,f}", "-3,1.1",
+                         Language::English),
               "Part 2 (\"1.1\") of \"-3,1.1\" is not a decimal number (format {f,f}: digits, one "
               "\".\", \"-\" only first)");
-    EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::NotInteger, 0, 0, 1}, " {i}", "2.5", true),
-              "Der Wert \"2.5\" ist keine ganze Zahl (Format {i}: Ziffern, \"-\" nur vorn)");
-    EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::Empty}, " {f}", "", false),
+    EXPECT_EQ(
+        MisfitText(ValueMisfit{MisfitKind::NotInteger, 0, 0, 1}, " {i}", "2.5", Language::German),
+        "Der Wert \"2.5\" ist keine ganze Zahl (Format {i}: Ziffern, \"-\" nur vorn)");
+    EXPECT_EQ(MisfitText(ValueMisfit{MisfitKind::Empty}, " {f}", "", Language::English),
               "The value is empty, the format {f} asks for numbers");
     // A long or multi-line value is shown on one line and cut.
     const Text text = MisfitText(ValueMisfit{MisfitKind::NotDecimal, 0, 0, 1}, " {f}",
-                                 "a\r\n" + Text(60, 'b'), false);
+                                 "a\r\n" + Text(60, 'b'), Language::English);
     EXPECT_EQ(text.find('\n'), Text::npos);
     EXPECT_NE(text.find("...\""), Text::npos);
 }
@@ -138,15 +144,16 @@ TEST(RowFormatWarning, OnlyRowsOfTheFileWithAMisfit) {
     Row row;
     row.Caption = "Mass";
     row.SubItems = {"abc"};
-    EXPECT_EQ(RowFormatWarning(hints, row, "<Mass edit=\"yes\">abc</Mass>", false),
+    EXPECT_EQ(RowFormatWarning(hints, row, "<Mass edit=\"yes\">abc</Mass>", Language::English),
               Text("The value \"abc\" is not a decimal number (format {f}: digits, one \".\", "
                    "\"-\" only first)"));
-    EXPECT_EQ(RowFormatWarning(hints, row, "<Mass edit=\"yes\">0.8</Mass>", true), std::nullopt);
+    EXPECT_EQ(RowFormatWarning(hints, row, "<Mass edit=\"yes\">0.8</Mass>", Language::German),
+              std::nullopt);
     // A new row is not part of the file; a header row no element.
     row.SubItems = {"Gruppe!", "new"};
-    EXPECT_EQ(RowFormatWarning(hints, row, "<Mass edit=\"no\" >Gruppe!</Mass>", true),
+    EXPECT_EQ(RowFormatWarning(hints, row, "<Mass edit=\"no\" >Gruppe!</Mass>", Language::German),
               std::nullopt);
     Row header;
     header.Caption = "- Mass -";
-    EXPECT_EQ(RowFormatWarning(hints, header, "", true), std::nullopt);
+    EXPECT_EQ(RowFormatWarning(hints, header, "", Language::German), std::nullopt);
 }

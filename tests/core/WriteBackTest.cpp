@@ -191,17 +191,17 @@ TEST(StoreEditedValue, AValueTooLongForItsLineIsRefusedWithAMessage) {
         const RowRef row = d.Add("ModelName", "Falke", source);
         d.Select(row, "Falke");
         const StoreResult r = StoreEditedValue(d.doc, d.filter, d.state, {Text(6000, 'x')}, false,
-                                               "", "", d.sink, german);
+                                               "", "", d.sink, LanguageOf(german));
         EXPECT_FALSE(r.SourceChanged);
         EXPECT_EQ(d.list.GetRowSource(0), source);
-        EXPECT_EQ(d.sink.Messages, std::vector<Text>{LineTooLongText(german)});
-        EXPECT_TRUE(Contains(LineTooLongText(german), "5000"));
+        EXPECT_EQ(d.sink.Messages, std::vector<Text>{LineTooLongText(LanguageOf(german))});
+        EXPECT_TRUE(Contains(LineTooLongText(LanguageOf(german)), "5000"));
         EXPECT_FALSE(d.doc.Unsaved());
         // Up to the limit the value is stored.
         const Text longest(5000 - std::string("</ModelName>").size(), 'y');
-        EXPECT_TRUE(
-            StoreEditedValue(d.doc, d.filter, d.state, {longest}, false, "", "", d.sink, german)
-                .SourceChanged);
+        EXPECT_TRUE(StoreEditedValue(d.doc, d.filter, d.state, {longest}, false, "", "", d.sink,
+                                     LanguageOf(german))
+                        .SourceChanged);
     }
 }
 

@@ -31,7 +31,7 @@ const std::string kData = std::string(KT_TEST_DATA) + "/writer/";
 // The open command's table for lines, with no documentation (nothing is moved or added).
 std::unique_ptr<LoadedDocument> Load(const std::vector<Text>& lines, RecordingSink& sink) {
     const auto catalogue = std::make_unique<Catalogue>();
-    return LoadParameterLines(lines, *catalogue, true, sink);
+    return LoadParameterLines(lines, *catalogue, Language::German, sink);
 }
 
 struct TableRow {
@@ -329,13 +329,14 @@ TEST(SaveDocument, WithoutABackupCopyTheUserIsAskedFirst) {
         const auto doc = Load(SplitTextLines(kOldFile), sink);
 
         sink.Answers = {false};
-        SaveResult r = SaveDocument(doc->Table, target, true, "14:05:33", files, sink, c.german);
+        SaveResult r =
+            SaveDocument(doc->Table, target, true, "14:05:33", files, sink, LanguageOf(c.german));
         EXPECT_FALSE(r.Written);
         EXPECT_EQ(sink.Questions, std::vector<Text>{c.question});
         EXPECT_EQ(ReadBytes(target), kOldFile);
 
         sink.Answers = {true};
-        r = SaveDocument(doc->Table, target, true, "14:05:33", files, sink, c.german);
+        r = SaveDocument(doc->Table, target, true, "14:05:33", files, sink, LanguageOf(c.german));
         EXPECT_TRUE(r.Written);
         EXPECT_EQ(ReadBytes(target),
                   "<project>\r\n<Mass edit=\"yes\">4.2</Mass>\r\n</project>\r\n");
@@ -396,9 +397,9 @@ TEST(SaveDocument, AFailedSaveSaysWhyInTheInterfaceLanguage) {
         FailingStore files(c.problem);
         for (const bool german : {true, false}) {
             RecordingSink sink;
-            EXPECT_FALSE(
-                SaveDocument(f.doc->Table, f.target, false, "14:05:33", files, sink, german)
-                    .Written);
+            EXPECT_FALSE(SaveDocument(f.doc->Table, f.target, false, "14:05:33", files, sink,
+                                      LanguageOf(german))
+                             .Written);
             const Text expected = german ? "Datei konnte nicht gespeichert werden: " + f.target +
                                                "\r\n" + c.german +
                                                "\r\nDie bisherige Datei ist unver\xE4ndert."
@@ -601,7 +602,7 @@ TEST(DocumentSave, AFileChangedByAnotherProgramIsNotOverwrittenUnasked) {
     StdFileStore files;
     RecordingSink sink;
     const auto catalogue = std::make_unique<Catalogue>();
-    const OpenSettings settings{*catalogue, true, false};
+    const OpenSettings settings{*catalogue, Language::German, false};
     const std::string target = folder.Path() + "Falke.xml";
     const std::string saved = "<project>\r\n<Mass edit=\"yes\">4.2</Mass>\r\n</project>\r\n";
     WriteBytes(target, kOldFile);

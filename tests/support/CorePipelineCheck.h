@@ -232,7 +232,7 @@ inline Text EditRow(Document& doc, RowTable& filter, const Catalogue& catalogue,
         return "the row to edit has no source row";
     }
     const EditorPlan plan = PlanEditor(catalogue, *row, views.List.GetRowSource(*position),
-                                       germanUi, '.', ConvertsToFloat);
+                                       LanguageOf(germanUi), '.', ConvertsToFloat);
     EditorState state;
     state.SelectedRow = ref;
     state.EditedRow = ref;
@@ -281,8 +281,10 @@ inline Text RunPipeline(const PipelineInput& in, bool& roundTripChecked) {
     auto plain = std::make_unique<Catalogue>();
     std::vector<Text> latexItems = DesignedFilterBoxItems();
     std::vector<Text> plainItems = latexItems;
-    LoadDocumentationLines(docLines, DocumentationMode::Latex, germanUi, *latex, latexItems, sink);
-    LoadDocumentationLines(docLines, DocumentationMode::Plain, germanUi, *plain, plainItems, sink);
+    LoadDocumentationLines(docLines, DocumentationMode::Latex, LanguageOf(germanUi), *latex,
+                           latexItems, sink);
+    LoadDocumentationLines(docLines, DocumentationMode::Plain, LanguageOf(germanUi), *plain,
+                           plainItems, sink);
     const bool usePlain = (in.Flags & kPlainDocumentation) != 0;
     const Catalogue& catalogue = usePlain ? *plain : *latex;
     const std::vector<Text>& filterBoxItems = usePlain ? plainItems : latexItems;
@@ -292,7 +294,7 @@ inline Text RunPipeline(const PipelineInput& in, bool& roundTripChecked) {
     // Without documentation nothing is added, and what was not edited is written back.
     {
         const auto none = std::make_unique<Catalogue>();
-        const auto doc = LoadParameterLines(lines, *none, germanUi, sink);
+        const auto doc = LoadParameterLines(lines, *none, LanguageOf(germanUi), sink);
         if (Text f = CheckTable(doc->Table, "ListView1"); !f.empty()) {
             return f;
         }
@@ -307,7 +309,7 @@ inline Text RunPipeline(const PipelineInput& in, bool& roundTripChecked) {
     // With documentation rows may move and header and new rows come in, none of them written:
     // the file's lines come back, perhaps in another order.
     Document doc(nullptr);
-    doc.OpenLines("model.xml", lines, OpenSettings{catalogue, germanUi, false}, sink);
+    doc.OpenLines("model.xml", lines, OpenSettings{catalogue, LanguageOf(germanUi), false}, sink);
     const RowTable& list = doc.Rows();
     if (Text f = CheckTable(list, "ListView1"); !f.empty()) {
         return f;

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "FormFixture.h"
+#include "LooksGerman.h"
 #include "app/CompareWindow.h"
 #include "tools/ModelCompare.h"
 
@@ -112,6 +113,32 @@ class CompareFixture : public SampleWindowFixture {
 
 }  // namespace
 
+TEST_F(CompareFixture, AnOpenComparisonFollowsALanguageSwitch) {
+    OpenWithBackup();
+    CompareWindow* window = CompareWithBackup();
+    ASSERT_NE(window, nullptr);
+    const auto texts = [&] {
+        QStringList out{window->windowTitle(), Find<QLabel>("CompareHeading")->text(),
+                        Find<QPushButton>("CompareTakeAll")->text(), Line("Mass")->text(3)};
+        for (int i = 0; i < 4; ++i) {
+            out << Find<QTreeWidget>("CompareList")->headerItem()->text(i);
+        }
+        return out;
+    };
+    EXPECT_EQ(texts().mid(0, 1), QStringList{"Vergleich"});
+    EXPECT_TRUE(texts()[1].contains("Sicherungskopie vom")) << texts()[1].toStdString();
+
+    Dialogs.Answers = {true};
+    QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
+    ASSERT_FALSE(Form->GermanUi());
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(texts().mid(0, 1), QStringList{"Compare"});
+    EXPECT_TRUE(texts()[1].contains("Backup of")) << texts()[1].toStdString();
+    for (const QString& text : texts()) {
+        EXPECT_FALSE(test::LooksGerman(FromQStringLossy(text))) << text.toStdString();
+    }
+}
+
 TEST_F(CompareFixture, TakesOneValueUndoesItTakesAllAndSavesTheBackupsBytes) {
     Form1& form = OpenWithBackup();
     const std::string opened = ReadBytes(SamplePath());
@@ -195,8 +222,9 @@ TEST_F(CompareFixture, TakesOneValueUndoesItTakesAllAndSavesTheBackupsBytes) {
               (std::vector<std::string>{"<GyroGain edit=\"yes\" group=\"2\">0.8</GyroGain>",
                                         "<Mass edit=\"yes\" group=\"0\">0.9</Mass>"}));
     std::vector<std::string> left;
-    for (const ElementDifference& d : CompareModels(ReadModelForComparison(SamplePath(), false),
-                                                    ReadModelForComparison(BackupPath(), false))) {
+    for (const ElementDifference& d :
+         CompareModels(ReadModelForComparison(SamplePath(), Language::English),
+                       ReadModelForComparison(BackupPath(), Language::English))) {
         left.push_back(d.Address + (d.Attribute.empty() ? "" : "@" + d.Attribute));
     }
     EXPECT_EQ(left, (std::vector<std::string>{"Length", "BladeTwist@edit"}));

@@ -116,8 +116,8 @@ TEST_F(MessageListFixture, TheListDialogCallsBackForTheMessageDoubleClicked) {
         }
         box->accept();
     });
-    dialogs.ShowMessageList("3 Meldungen", {{12, "eins"}, {0, "ohne Zeile"}, {3, "drei"}}, true,
-                            [&](std::size_t line) { chosen.push_back(line); });
+    dialogs.ShowMessageList("3 Meldungen", {{12, "eins"}, {0, "ohne Zeile"}, {3, "drei"}},
+                            Language::German, [&](std::size_t line) { chosen.push_back(line); });
     EXPECT_EQ(rows, 3u);
     EXPECT_EQ(chosen,
               (std::vector<std::size_t>{12, 3}));  // a message without a line selects nothing

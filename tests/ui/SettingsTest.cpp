@@ -240,7 +240,7 @@ TEST_F(SettingsFixture, TheSaveQuestionSavesOnEnterAndCancelsOnEscape) {
             ASSERT_NE(box, nullptr);
             QTest::keyClick(box, key);
         });
-        EXPECT_EQ(dialogs.AskSaveChanges("Vorher speichern?", true), expected);
+        EXPECT_EQ(dialogs.AskSaveChanges("Vorher speichern?", Language::German), expected);
     }
 }
 

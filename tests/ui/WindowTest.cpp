@@ -2,6 +2,7 @@
 // the tool bar's shortcuts and tips, the filter box and the view in step, the layout at any
 // window size and font, and the placement from the settings.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 
 #include "FormFixture.h"
+#include "LooksGerman.h"
 #include "platform/IniFile.h"
 #include "platform/Ttunit.h"
 
@@ -92,6 +94,50 @@ TEST_F(WindowFixture, ReadOnlyFieldsLookReadOnlyAndSayWhyInTheInterfaceLanguage)
         EXPECT_EQ(edit1val->palette().color(QPalette::Base), writable);
         EXPECT_EQ(edit1val->toolTip(), "");
     }
+}
+
+// --- One language at a time ----------------------------------------------------------------
+
+TEST_F(WindowFixture, TheEnglishWindowShowsNoGermanAndTheGermanOneItsDesignedTexts) {
+    const auto valueHeaders = [&] {
+        std::vector<QString> headers;
+        for (const char* view : {"ListView1", "FilterView"}) {
+            headers.push_back(
+                Find<QTreeView>(view)->model()->headerData(1, Qt::Horizontal).toString());
+        }
+        return headers;
+    };
+    Open({"en"});
+    // Every button, label, action and combo box entry of the window, with its tip.
+    std::vector<QString> texts;
+    for (const auto* button : Form->findChildren<QAbstractButton*>()) {
+        texts.insert(texts.end(), {button->text(), button->toolTip()});
+    }
+    for (const auto* label : Form->findChildren<QLabel*>()) {
+        texts.push_back(label->text());
+    }
+    for (const auto* action : Form->findChildren<QAction*>()) {
+        texts.insert(texts.end(), {action->text(), action->toolTip()});
+    }
+    for (const auto* box : Form->findChildren<QComboBox*>()) {
+        for (int i = 0; i < box->count(); ++i) {
+            texts.push_back(box->itemText(i));
+        }
+    }
+    const std::vector<QString> headers = valueHeaders();
+    texts.insert(texts.end(), headers.begin(), headers.end());
+    for (const QString& text : texts) {
+        EXPECT_FALSE(test::LooksGerman(FromQStringLossy(text))) << text.toStdString();
+    }
+    EXPECT_EQ(headers, std::vector<QString>(2, QStringLiteral("Value")));
+
+    // Back in German, the designed texts return.
+    Dialogs.Answers = {false};
+    QTest::mouseClick(Find<QPushButton>("de_en"), Qt::LeftButton);
+    ASSERT_TRUE(Form->GermanUi());
+    EXPECT_EQ(valueHeaders(), std::vector<QString>(2, QStringLiteral("Wert")));
+    EXPECT_EQ(Find<QToolButton>("ModellEdit")->toolTip().section(" (", 0, 0),
+              "Material Dateien bearbeiten");
 }
 
 // --- The table and the editor agree --------------------------------------------------------

@@ -52,8 +52,8 @@ struct Button {
     QMessageBox::ButtonRole Role;
 };
 
-QString ButtonText(bool germanUi, Msg id) {
-    return ToQString(Say(LanguageOf(germanUi), id));
+QString ButtonText(Language language, Msg id) {
+    return ToQString(Say(language, id));
 }
 
 // Asks question in a warning box with the three buttons; the index of the one clicked (of
@@ -79,23 +79,23 @@ int AskWithButtons(QWidget* parent, const Text& question, const std::array<Butto
 
 }  // namespace
 
-SaveChoice QtDialogService::AskSaveChanges(const Text& question, bool germanUi) {
+SaveChoice QtDialogService::AskSaveChanges(const Text& question, Language language) {
     const int choice = AskWithButtons(
         parent_, question,
-        {Button{ButtonText(germanUi, Msg::ButtonSave), QMessageBox::AcceptRole},
-         Button{ButtonText(germanUi, Msg::ButtonDiscard), QMessageBox::DestructiveRole},
-         Button{ButtonText(germanUi, Msg::ButtonCancel), QMessageBox::RejectRole}},
+        {Button{ButtonText(language, Msg::ButtonSave), QMessageBox::AcceptRole},
+         Button{ButtonText(language, Msg::ButtonDiscard), QMessageBox::DestructiveRole},
+         Button{ButtonText(language, Msg::ButtonCancel), QMessageBox::RejectRole}},
         0, 2);
     return choice == 0 ? SaveChoice::Save : choice == 1 ? SaveChoice::Discard : SaveChoice::Cancel;
 }
 
-DiskChoice QtDialogService::AskDiskChange(const Text& question, bool germanUi) {
+DiskChoice QtDialogService::AskDiskChange(const Text& question, Language language) {
     // Nothing is lost by a stray Enter: the safe answer is the default.
     const int choice = AskWithButtons(
         parent_, question,
-        {Button{ButtonText(germanUi, Msg::ButtonOverwrite), QMessageBox::DestructiveRole},
-         Button{ButtonText(germanUi, Msg::ButtonReload), QMessageBox::ResetRole},
-         Button{ButtonText(germanUi, Msg::ButtonCancel), QMessageBox::RejectRole}},
+        {Button{ButtonText(language, Msg::ButtonOverwrite), QMessageBox::DestructiveRole},
+         Button{ButtonText(language, Msg::ButtonReload), QMessageBox::ResetRole},
+         Button{ButtonText(language, Msg::ButtonCancel), QMessageBox::RejectRole}},
         2, 2);
     return choice == 0   ? DiskChoice::Overwrite
            : choice == 1 ? DiskChoice::Reload
@@ -151,15 +151,15 @@ std::optional<QString> QtDialogService::SaveFile(const QString& title, const QSt
     return dialog.selectedFiles().constFirst();
 }
 
-void DialogService::ShowMessageList(const Text&, const std::vector<ListedMessage>& messages, bool,
-                                    const LineChosen&) {
+void DialogService::ShowMessageList(const Text&, const std::vector<ListedMessage>& messages,
+                                    Language, const LineChosen&) {
     for (const ListedMessage& m : messages) {
         ShowMessage(m.Message);
     }
 }
 
 void QtDialogService::ShowMessageList(const Text& heading,
-                                      const std::vector<ListedMessage>& messages, bool germanUi,
+                                      const std::vector<ListedMessage>& messages, Language language,
                                       const LineChosen& chosen) {
     QDialog box(parent_);
     box.setObjectName("MessageList");
@@ -172,7 +172,6 @@ void QtDialogService::ShowMessageList(const Text& heading,
     list->setObjectName("MessageListView");
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
-    const Language language = LanguageOf(germanUi);
     list->setHeaderLabels(
         {ToQString(Say(language, Msg::ListLine)), ToQString(Say(language, Msg::ListMessage))});
     list->header()->setStretchLastSection(true);
@@ -217,12 +216,12 @@ bool ScriptedDialogService::AskQuestion(const Text& question) {
     return NextAnswer(Answers, false);
 }
 
-SaveChoice ScriptedDialogService::AskSaveChanges(const Text& question, bool) {
+SaveChoice ScriptedDialogService::AskSaveChanges(const Text& question, Language) {
     SaveQuestions.push_back(question);
     return NextAnswer(SaveChoices, SaveChoice::Cancel);
 }
 
-DiskChoice ScriptedDialogService::AskDiskChange(const Text& question, bool) {
+DiskChoice ScriptedDialogService::AskDiskChange(const Text& question, Language) {
     DiskQuestions.push_back(question);
     return NextAnswer(DiskChoices, DiskChoice::Cancel);
 }
@@ -246,7 +245,7 @@ std::optional<QString> ScriptedDialogService::SaveFile(const QString&, const QSt
 }
 
 void ScriptedDialogService::ShowMessageList(const Text& heading,
-                                            const std::vector<ListedMessage>& messages, bool,
+                                            const std::vector<ListedMessage>& messages, Language,
                                             const LineChosen& chosen) {
     MessageListHeadings.push_back(heading);
     MessageLists.push_back(messages);

@@ -26,12 +26,12 @@ class DialogService : public MessageSink {
     // The language of the dialogs' own texts (the buttons of a question).
     void SetLanguage(Language language) { language_ = language; }
     // Asks whether to save changes before they would be lost, with the buttons Save, Discard
-    // and Cancel in the interface language (German when germanUi). Closing the box cancels.
-    virtual SaveChoice AskSaveChanges(const Text& question, bool germanUi) = 0;
+    // and Cancel in the interface language (German when language). Closing the box cancels.
+    virtual SaveChoice AskSaveChanges(const Text& question, Language language) = 0;
     // Asks what to do with a file that another program changed before the document is saved
     // over it, with the buttons Overwrite, Reload and Cancel in the interface language.
     // Closing the box cancels.
-    virtual DiskChoice AskDiskChange(const Text& question, bool germanUi) = 0;
+    virtual DiskChoice AskDiskChange(const Text& question, Language language) = 0;
     // Shows a message whose text may hold characters that Windows-1252 cannot; by default
     // those become "?" (the message should name them in a form that survives).
     virtual void ShowUnicodeMessage(const QString& message);
@@ -45,10 +45,10 @@ class DialogService : public MessageSink {
     // Shows the messages of one operation together, in their order, each with the line of the
     // file it is about; heading says what they are about. A double-click on a message with a
     // line calls chosen with that line while the list stays open. The dialog's own texts are
-    // German when germanUi. This base shows them one by one with ShowMessage.
+    // German when language. This base shows them one by one with ShowMessage.
     using LineChosen = std::function<void(std::size_t line)>;
     virtual void ShowMessageList(const Text& heading, const std::vector<ListedMessage>& messages,
-                                 bool germanUi, const LineChosen& chosen);
+                                 Language language, const LineChosen& chosen);
 
   protected:
     Language language_ = Language::German;
@@ -61,15 +61,15 @@ class QtDialogService : public DialogService {
     void SetParent(QWidget* parent) { parent_ = parent; }
     void ShowMessage(const Text& message) override;
     bool AskQuestion(const Text& question) override;
-    SaveChoice AskSaveChanges(const Text& question, bool germanUi) override;
-    DiskChoice AskDiskChange(const Text& question, bool germanUi) override;
+    SaveChoice AskSaveChanges(const Text& question, Language language) override;
+    DiskChoice AskDiskChange(const Text& question, Language language) override;
     void ShowUnicodeMessage(const QString& message) override;
     std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
     std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
     void ShowMessageList(const Text& heading, const std::vector<ListedMessage>& messages,
-                         bool germanUi, const LineChosen& chosen) override;
+                         Language language, const LineChosen& chosen) override;
 
   private:
     QWidget* parent_;
@@ -81,9 +81,9 @@ class ScriptedDialogService : public DialogService {
     void ShowMessage(const Text& message) override { Messages.push_back(message); }
     bool AskQuestion(const Text& question) override;
     // Answers from SaveChoices; Cancel when the script is empty.
-    SaveChoice AskSaveChanges(const Text& question, bool germanUi) override;
+    SaveChoice AskSaveChanges(const Text& question, Language language) override;
     // Answers from DiskChoices; Cancel when the script is empty.
-    DiskChoice AskDiskChange(const Text& question, bool germanUi) override;
+    DiskChoice AskDiskChange(const Text& question, Language language) override;
     // Recorded whole in UnicodeMessages, and in Messages as Windows-1252 with "?".
     void ShowUnicodeMessage(const QString& message) override;
     std::optional<QString> OpenFile(const QString& title, const QString& filter,
@@ -94,7 +94,7 @@ class ScriptedDialogService : public DialogService {
     // Records the list; then double-clicks the messages ListChoices names (positions in the
     // list), as a user would while it is open.
     void ShowMessageList(const Text& heading, const std::vector<ListedMessage>& messages,
-                         bool germanUi, const LineChosen& chosen) override;
+                         Language language, const LineChosen& chosen) override;
 
     std::deque<bool> Answers;            // next answers to questions
     std::deque<SaveChoice> SaveChoices;  // next answers to AskSaveChanges

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QPainter>
 
+#include "platform/qt/UiText.h"
 #include "platform/qt/Win1252.h"
 #include "table/RowRules.h"
 
@@ -72,9 +73,14 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return section == 0 ? QStringLiteral("Ed.  Key") : QStringLiteral("Wert");
+        return section == 0 ? QStringLiteral("Ed.  Key") : UiText(language_, Msg::TableValueHeader);
     }
     return {};
+}
+
+void RowTableModel::SetLanguage(Language language) {
+    language_ = language;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 Qt::ItemFlags RowTableModel::flags(const QModelIndex& index) const {

@@ -13,6 +13,7 @@
 #include "document/Document.h"
 #include "paramfile/RowRef.h"
 #include "paramfile/RowTable.h"
+#include "platform/Messages.h"
 
 namespace kt {
 
@@ -37,6 +38,9 @@ class RowTableModel : public QAbstractTableModel, public DocumentListener {
     // mark in the Key column, its text as the column's tool tip. The row's colours stay.
     using RowWarning = std::function<std::optional<Text>(std::size_t row)>;
     void SetRowWarning(RowWarning warning, QIcon mark);
+
+    // The language of the column headers.
+    void SetLanguage(Language language);
 
     // The document's notices, for the model over its rows.
     void RowsAboutToReset() override { beginResetModel(); }
@@ -70,6 +74,7 @@ class RowTableModel : public QAbstractTableModel, public DocumentListener {
     std::function<bool()> expertMode_;
     RowWarning warning_;
     QIcon warningMark_;
+    Language language_ = Language::German;
 };
 
 // Draws the rows as the view would, with check boxes that stand out on the black list.
