@@ -151,6 +151,8 @@ Form1::Form1(const Options& options)
     ScaleDesign(this, designScale_);
     toolBarPlace_ = topleftpanel->x();
     LayoutToolBar();
+    // The problem list opens beside the table, not over it.
+    dialogs_->SetListAnchor(Splitter1->widget(1));
     // One filter on the application sees every event of every component once (key preview,
     // the fields' keys and exits, the list keys, the pane's resize); a second filter on a
     // component would handle its events twice.
@@ -219,6 +221,9 @@ void Form1::BuildComponents() {
     redo_it->hide();
     compare_it = PictureButton(Panel1, "compare_it", Icons::Compare(), 256);
     compare_it->hide();
+    problems_it = PictureButton(Panel1, "problems_it", Icons::Warning(), 292);
+    problems_it->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    problems_it->hide();
 
     topleftpanel = new QFrame(Panel1);
     topleftpanel->setObjectName("topleftpanel");
@@ -430,6 +435,8 @@ void Form1::BuildComponents() {
             [this] { Guarded([this] { ModellEditClick(); }); });
     connect(compare_it, &QToolButton::clicked, this,
             [this] { Guarded([this] { compare_itClick(); }); });
+    connect(problems_it, &QToolButton::clicked, this,
+            [this] { Guarded([this] { problems_itClick(); }); });
     connect(new_element, &QToolButton::clicked, this,
             [this] { Guarded([this] { new_elementClick(); }); });
     for (QToolButton* b : {ex_ein_aus, ex_ein, ex_aus}) {
@@ -558,6 +565,7 @@ void Form1::ApplyLanguageTexts() {
     SetButtonTip(de_en, t.LanguageHint);
     SetButtonTip(Info, "Info");
     SetButtonTip(compare_it, germanUi_ ? "Vergleichen\x85" : "Compare\x85");
+    ShowProblemsButton();
     Ordner1->setText(ToQString(t.Folder));
     ReloadButton->setText(ToQString(Say(LanguageOf(germanUi_), Msg::ButtonReload)));
     ShowRowButton->setText(ToQString(Say(LanguageOf(germanUi_), Msg::ButtonShow)));

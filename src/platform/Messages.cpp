@@ -106,6 +106,12 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
      "%1 is not an integer (format %2: digits, \"-\" only first)"},
     {Msg::MisfitEmpty, "Der Wert ist leer, das Format %1 verlangt Zahlen",
      "The value is empty, the format %1 asks for numbers"},
+    // The problem list and its button
+    {Msg::ListClose,
+     "Schlie\xDF"
+     "en",
+     "Close"},
+    {Msg::TipProblems, "Meldungen zur Datei zeigen (%1)", "Show the messages about the file (%1)"},
     // Dialogs
     {Msg::ButtonYes, "Ja", "Yes"},
     {Msg::ButtonNo, "Nein", "No"},

@@ -66,6 +66,9 @@ enum class Msg : std::size_t {
     MisfitNotDecimal,
     MisfitNotInteger,
     MisfitEmpty,
+    // The problem list and its button
+    ListClose,
+    TipProblems,
     // Dialogs
     ButtonYes,
     ButtonNo,
