@@ -674,7 +674,8 @@ void Form1::FormActivate() {
     open_it->hide();
     // The open button is gone for the run: the buttons after it close up.
     const int step = save_it->x() - open_it->x();
-    for (QToolButton* b : {save_it, show_editor, ModellEdit, new_element, undo_it, redo_it}) {
+    for (QToolButton* b :
+         {save_it, show_editor, ModellEdit, new_element, undo_it, redo_it, compare_it}) {
         b->move(b->x() - step, b->y());
     }
     LayoutToolBar();

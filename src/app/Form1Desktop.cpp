@@ -256,7 +256,14 @@ void Form1::LayoutToolBar() {
     topleftpanel->move(place, topleftpanel->y());
     // High enough for the largest editor panel (five values) whole, with a few lines of the
     // help pane below it.
-    setMinimumSize(first + content, Panel1->height() + Dp(kLargestPanelHeight + 60));
+    QSize least(first + content, Panel1->height() + Dp(kLargestPanelHeight + 60));
+    // But never larger than the screen's free area (a large font on a small or scaled
+    // screen): a window taller than the screen hides its lower edge.
+    if (const QScreen* shown = screen()) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        least = least.boundedTo(shown->availableGeometry().size() - frame);
+    }
+    setMinimumSize(least);
 }
 
 void Form1::PlaceWindow(int left, int top, int width, int height) {
@@ -280,6 +287,8 @@ void Form1::PlaceWindow(int left, int top, int width, int height) {
 }
 
 void Form1::PlaceWindowWithFrame() {
+    // The frame is known now: the smallest window leaves room for it on the screen.
+    LayoutToolBar();
     const QRect frame = frameGeometry();
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen->availableGeometry().contains(frame)) {

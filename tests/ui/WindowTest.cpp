@@ -291,6 +291,9 @@ TEST_F(WindowFixture, StartedWithAFileTheToolBarHasNoGap) {
     EXPECT_FALSE(open_it->isVisible());
     EXPECT_EQ(save_it->x(), open_it->x());
     EXPECT_LT(Find<QToolButton>("show_editor")->x(), save_it->x() + 2 * save_it->width());
+    // The compare button closes up too: it follows redo as every button follows the one before.
+    const int step = Find<QToolButton>("show_editor")->x() - save_it->x();
+    EXPECT_EQ(Find<QToolButton>("compare_it")->x(), Find<QToolButton>("redo_it")->x() + step);
 }
 
 // The 32 pixel group field showed "2.34" for "12.34", and took a "." in a group number.
@@ -392,6 +395,28 @@ TEST_F(WindowFixture, APlacementOffEveryScreenComesBackAtAUsableSize) {
     EXPECT_GE(left, screen.left());
     EXPECT_LE(left + width, screen.left() + screen.width());
     EXPECT_GE(std::stoi(Ini("Appl", "top")), screen.top());
+}
+
+// A large font on a small or scaled screen (QT_SCALE_FACTOR=2 halves the screen the window
+// sees) made the smallest window larger than the screen, so the window stood out below it.
+TEST_F(WindowFixture, ALargeFontOnASmallScreenStillFitsTheWindowOnTheScreen) {
+    const QFont normal = QApplication::font();
+    QFont big = normal;
+    big.setPointSizeF(normal.pointSizeF() * 2.5);
+    QApplication::setFont(big);
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{normal};
+    Form1& form = Open();
+    QTest::qWait(50);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(form.minimumWidth(), screen.width());
+    EXPECT_LE(form.minimumHeight(), screen.height());
+    EXPECT_TRUE(screen.contains(form.frameGeometry()))
+        << form.frameGeometry().width() << "x" << form.frameGeometry().height() << " on "
+        << screen.width() << "x" << screen.height();
+    Discard();
 }
 
 // At the smallest size the window allowed (769x241), fields 4 and 5 of a five-value panel were
