@@ -17,6 +17,7 @@ struct EditorState {
     std::optional<RowRef> SelectedRow;  // the row last selected in ListView1 or FilterView
     std::optional<RowRef> EditedRow;    // the row the editor panel was last filled for
     Text EditorValue;                   // the value text the panel was filled with
+    Text EditorGroup;  // the group number the panel was filled with (or stored last)
 };
 
 // What the caller has to apply to the window after StoreEditedValue.
