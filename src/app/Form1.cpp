@@ -223,6 +223,12 @@ void Form1::BuildComponents() {
     compare_it->hide();
     problems_it = PictureButton(Panel1, "problems_it", Icons::Warning(), 292);
     problems_it->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    {
+        // The count in the window's text colour: the tool bar is black.
+        QPalette p = problems_it->palette();
+        p.setColor(QPalette::ButtonText, kWindowText);
+        problems_it->setPalette(p);
+    }
     problems_it->hide();
 
     topleftpanel = new QFrame(Panel1);

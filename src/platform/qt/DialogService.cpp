@@ -260,6 +260,9 @@ void QtDialogService::PlaceList() {
     // A list not shown yet has no frame: it will get one like the window's.
     const int edges = list_->isVisible() ? list_->frameGeometry().width() - list_->width()
                                          : frame.width() - window->width();
+    const QSize frameEdges(edges, frame.height() - window->height());
+    // Never larger than the screen's free area (a large font on a small or scaled screen).
+    list_->resize(list_->size().boundedTo(room.size() - frameEdges));
     const int listWidth = list_->width() + edges;
     const int top = std::max(room.y(), frame.y());
     // Beside the window where the screen has room, right or left of it.
@@ -271,13 +274,17 @@ void QtDialogService::PlaceList() {
         list_->move(frame.left() - listWidth, top);
         return;
     }
-    // Else over the wider part of the window beside the table, as wide as that part.
+    // Else over the wider part of the window beside the table, as wide as that part, and at
+    // its foot: the editor fields at the top of the pane stay in sight.
     const QRect table(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
     const int leftPart = table.left() - std::max(room.left(), frame.left());
     const int rightPart = std::min(room.right(), frame.right()) - table.right();
     const int width = std::max(leftPart, rightPart);
     list_->resize(std::max(width - edges, 120), list_->height());
-    list_->move(leftPart >= rightPart ? table.left() - width : table.right() + 1, top);
+    const int listHeight = list_->height() + frameEdges.height();
+    const int foot = std::min(room.bottom(), frame.bottom()) + 1 - listHeight;
+    list_->move(leftPart >= rightPart ? table.left() - width : table.right() + 1,
+                std::max(top, foot));
 }
 
 bool ScriptedDialogService::AskQuestion(const Text& question) {
