@@ -23,6 +23,22 @@ using namespace kt::test;
 
 namespace {
 
+// The application's font scaled by factor until the end of the scope.
+class ScaledAppFont {
+  public:
+    explicit ScaledAppFont(double factor) : normal_(QApplication::font()) {
+        QFont big = normal_;
+        big.setPointSizeF(normal_.pointSizeF() * factor);
+        QApplication::setFont(big);
+    }
+    ~ScaledAppFont() { QApplication::setFont(normal_); }
+    ScaledAppFont(const ScaledAppFont&) = delete;
+    ScaledAppFont& operator=(const ScaledAppFont&) = delete;
+
+  private:
+    QFont normal_;
+};
+
 class WindowFixture : public FormFixture {
   protected:
     QLineEdit* edit1val = nullptr;
@@ -350,14 +366,7 @@ TEST_F(WindowFixture, TheDisabledFilterBoxLooksDisabled) {
 }
 
 TEST_F(WindowFixture, ABigFontGrowsTheLayoutWithIt) {
-    const QFont normal = QApplication::font();
-    QFont big = normal;
-    big.setPointSizeF(normal.pointSizeF() * 2);
-    QApplication::setFont(big);
-    struct Restore {
-        QFont font;
-        ~Restore() { QApplication::setFont(font); }
-    } restore{normal};
+    const ScaledAppFont big(2);
     Open();
     SelectAndWait("ListView1", RowOf("ColorShape"));
     for (QLabel* label : Form->findChildren<QLabel*>()) {
@@ -400,14 +409,7 @@ TEST_F(WindowFixture, APlacementOffEveryScreenComesBackAtAUsableSize) {
 // A large font on a small or scaled screen (QT_SCALE_FACTOR=2 halves the screen the window
 // sees) made the smallest window larger than the screen, so the window stood out below it.
 TEST_F(WindowFixture, ALargeFontOnASmallScreenStillFitsTheWindowOnTheScreen) {
-    const QFont normal = QApplication::font();
-    QFont big = normal;
-    big.setPointSizeF(normal.pointSizeF() * 2.5);
-    QApplication::setFont(big);
-    struct Restore {
-        QFont font;
-        ~Restore() { QApplication::setFont(font); }
-    } restore{normal};
+    const ScaledAppFont big(2.5);
     Form1& form = Open();
     QTest::qWait(50);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
