@@ -23,7 +23,7 @@ struct EditorState {
 // What the caller has to apply to the window after StoreEditedValue.
 struct StoreResult {
     bool SourceChanged = false;      // a row source was stored: enable save_it, repaint the rows
-    bool GroupHintsChanged = false;  // give all three group fields NewGroup as hint
+    bool GroupHintsChanged = false;  // the group stored: the editor's group becomes NewGroup
     Text NewGroup;
     std::size_t Position = 0;  // the ListView1 row changed (with SourceChanged)
 };
