@@ -124,6 +124,8 @@ Form1::Form1(const Options& options)
     ScaleDesign(this, designScale_);
     toolBarPlace_ = topleftpanel->x();
     LayoutToolBar();
+    // The problem list opens beside the table, not over it.
+    dialogs_->SetListAnchor(Splitter1->widget(1));
     // One filter on the application sees every event of every component once (key preview,
     // the fields' keys and exits, the list keys, the pane's resize); a second filter on a
     // component would handle its events twice.
@@ -192,6 +194,15 @@ void Form1::BuildComponents() {
     redo_it->hide();
     compare_it = PictureButton(Panel1, "compare_it", Icons::Compare(), 256);
     compare_it->hide();
+    problems_it = PictureButton(Panel1, "problems_it", Icons::Warning(), 292);
+    problems_it->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    {
+        // The count in the window's text colour: the tool bar is black.
+        QPalette p = problems_it->palette();
+        p.setColor(QPalette::ButtonText, kWindowText);
+        problems_it->setPalette(p);
+    }
+    problems_it->hide();
 
     topleftpanel = new QFrame(Panel1);
     topleftpanel->setObjectName("topleftpanel");
@@ -403,6 +414,8 @@ void Form1::BuildComponents() {
             [this] { Guarded([this] { ModellEditClick(); }); });
     connect(compare_it, &QToolButton::clicked, this,
             [this] { Guarded([this] { compare_itClick(); }); });
+    connect(problems_it, &QToolButton::clicked, this,
+            [this] { Guarded([this] { problems_itClick(); }); });
     connect(new_element, &QToolButton::clicked, this,
             [this] { Guarded([this] { new_elementClick(); }); });
     for (QToolButton* b : {ex_ein_aus, ex_ein, ex_aus}) {
@@ -531,6 +544,7 @@ void Form1::ApplyLanguageTexts() {
     SetButtonTip(de_en, Say(language, Msg::TipLanguage));
     SetButtonTip(Info, "Info");
     SetButtonTip(compare_it, Say(language, Msg::TipCompare));
+    ShowProblemsButton();
     Ordner1->setText(UiText(language, Msg::CaptionFolder));
     for (RowTableModel* model : {listModel_, filterModel_}) {
         if (model != nullptr) {
@@ -648,7 +662,8 @@ void Form1::FormActivate() {
     open_it->hide();
     // The open button is gone for the run: the buttons after it close up.
     const int step = save_it->x() - open_it->x();
-    for (QToolButton* b : {save_it, show_editor, ModellEdit, new_element, undo_it, redo_it}) {
+    for (QToolButton* b :
+         {save_it, show_editor, ModellEdit, new_element, undo_it, redo_it, compare_it}) {
         b->move(b->x() - step, b->y());
     }
     LayoutToolBar();

@@ -124,6 +124,8 @@ class Form1 : public QWidget {
     // The status line's show button: the full table with the row that an undo or redo changed
     // outside the filtered view selected.
     void ShowRowClick();
+    // The problem button: the list of the messages about the open file, again.
+    void problems_itClick();
 
     // --- state, read by tests and the batch screenshot ---
     bool Busy() const { return busy_; }
@@ -241,6 +243,13 @@ class Form1 : public QWidget {
     // a plain box, else all in one list whose double-click selects the row of the line.
     void ShowGathered(const std::vector<ListedMessage>& messages, const std::string& path,
                       bool opening);
+    // What a list of the messages gathered for path says it is about.
+    Text GatheredHeading(const std::string& path, bool opening) const;
+    // The messages about the open file (as read by an open or the re-open after a save) are
+    // kept for the problem button, which shows their count while there are any.
+    void KeepProblems(const std::vector<ListedMessage>& messages, const std::string& path,
+                      bool opening);
+    void ShowProblemsButton();
     // Selects the row that holds line `line` of the open file, in the full table.
     void SelectFileLine(std::size_t line);
     // Selects a row of the document in the full table (leaving a filtered view).
@@ -288,6 +297,7 @@ class Form1 : public QWidget {
     QToolButton* undo_it = nullptr;
     QToolButton* redo_it = nullptr;
     QToolButton* compare_it = nullptr;
+    QToolButton* problems_it = nullptr;  // reopens the problem list, showing its count
     QMenu* CompareMenu = nullptr;
     CompareWindow* compare_ = nullptr;
     QAction* UndoAction = nullptr;
@@ -381,6 +391,10 @@ class Form1 : public QWidget {
     Text extraKeyChars_;
     std::string openFileName_;  // OpenDialog1's file name: last chosen or opened
     std::vector<Text> searchList_;
+    // The messages about the open file, and the read that gathered them.
+    std::vector<ListedMessage> problems_;
+    std::string problemsPath_;
+    bool problemsOpening_ = true;
 };
 
 }  // namespace kt

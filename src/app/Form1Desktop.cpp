@@ -24,6 +24,7 @@
 #include "app/Form1.h"
 #include "app/KeyName.h"
 #include "paramfile/Reader.h"
+#include "platform/Messages.h"
 #include "platform/ProgramStarter.h"
 #include "platform/WindowPlacement.h"
 #include "platform/qt/DialogService.h"
@@ -56,10 +57,50 @@ void Form1::ShowGathered(const std::vector<ListedMessage>& messages, const std::
         dialogs_->ShowMessage(messages[0].Message);
         return;
     }
+    dialogs_->ShowMessageList(GatheredHeading(path, opening), messages, LanguageOf(germanUi_),
+                              [this](std::size_t line) { Guarded([&] { SelectFileLine(line); }); });
+}
+
+Text Form1::GatheredHeading(const std::string& path, bool opening) const {
     const Text name = FileNamePart(path);
-    const Text heading =
-        Say(LanguageOf(germanUi_), opening ? Msg::MessagesOpening : Msg::MessagesSaving, {name});
-    dialogs_->ShowMessageList(heading, messages, LanguageOf(germanUi_),
+    return Say(LanguageOf(germanUi_), opening ? Msg::MessagesOpening : Msg::MessagesSaving, {name});
+}
+
+void Form1::KeepProblems(const std::vector<ListedMessage>& messages, const std::string& path,
+                         bool opening) {
+    problems_ = messages;
+    problemsPath_ = path;
+    problemsOpening_ = opening;
+    if (problems_.empty()) {
+        // The list of an earlier file says nothing about this one.
+        dialogs_->HideMessageList();
+    }
+    ShowProblemsButton();
+}
+
+void Form1::ShowProblemsButton() {
+    const bool shown = doc_.IsOpen() && !problems_.empty();
+    if (shown) {
+        const QString count = QString::number(problems_.size());
+        problems_it->setText(count);
+        problems_it->setToolTip(
+            ToQString(Say(LanguageOf(germanUi_), Msg::TipProblems, {count.toStdString()})));
+        // After the compare button, as wide as the count needs.
+        const int step = redo_it->x() - undo_it->x();
+        problems_it->setGeometry(compare_it->x() + step, problems_it->y(),
+                                 std::max(compare_it->width(), problems_it->sizeHint().width()),
+                                 problems_it->height());
+    }
+    problems_it->setVisible(shown);
+    LayoutToolBar();
+}
+
+void Form1::problems_itClick() {
+    if (!doc_.IsOpen() || problems_.empty()) {
+        return;
+    }
+    dialogs_->ShowMessageList(GatheredHeading(problemsPath_, problemsOpening_), problems_,
+                              LanguageOf(germanUi_),
                               [this](std::size_t line) { Guarded([&] { SelectFileLine(line); }); });
 }
 
@@ -199,12 +240,20 @@ void Form1::LayoutToolBar() {
     // The panel keeps its place by the pane rule while the window has room for it; in a
     // narrower window it moves left, but never over the buttons before it.
     const int content = Info->x() + Info->width() + Dp(4);
-    const int first = compare_it->x() + compare_it->width() + Dp(9);
+    const QToolButton* last = problems_it->isHidden() ? compare_it : problems_it;
+    const int first = last->x() + last->width() + Dp(9);
     const int place = std::max(first, std::min(toolBarPlace_, width() - content));
     topleftpanel->move(place, topleftpanel->y());
     // High enough for the largest editor panel (five values) whole, with a few lines of the
     // help pane below it.
-    setMinimumSize(first + content, Panel1->height() + Dp(kLargestPanelHeight + 60));
+    QSize least(first + content, Panel1->height() + Dp(kLargestPanelHeight + 60));
+    // But never larger than the screen's free area (a large font on a small or scaled
+    // screen): a window taller than the screen hides its lower edge.
+    if (const QScreen* shown = screen()) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        least = least.boundedTo(shown->availableGeometry().size() - frame);
+    }
+    setMinimumSize(least);
 }
 
 void Form1::PlaceWindow(int left, int top, int width, int height) {
@@ -228,6 +277,8 @@ void Form1::PlaceWindow(int left, int top, int width, int height) {
 }
 
 void Form1::PlaceWindowWithFrame() {
+    // The frame is known now: the smallest window leaves room for it on the screen.
+    LayoutToolBar();
     const QRect frame = frameGeometry();
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen->availableGeometry().contains(frame)) {

@@ -89,7 +89,9 @@ void Form1::OpenDocument(const std::string& path, bool report) {
     if (!IsEditorField(QApplication::focusWidget())) {
         ListView1->setFocus();
     }
-    ShowGathered(gathered.Take(), path, true);
+    const std::vector<ListedMessage> messages = gathered.Take();
+    KeepProblems(messages, path, true);
+    ShowGathered(messages, path, true);
     if (report) {
         ShowLoadReport();
     }
@@ -221,7 +223,12 @@ void Form1::RunSave(const std::function<Document::SaveOutcome(MessageSink&)>& sa
         ShowOpenedDocument(false);
     }
     UpdateDocumentState();
-    ShowGathered(gathered.Take(), doc_.FilePath(), false);
+    const std::vector<ListedMessage> messages = gathered.Take();
+    if (outcome.Reopened) {
+        // The file was read again: its messages now are those of the save.
+        KeepProblems(messages, doc_.FilePath(), false);
+    }
+    ShowGathered(messages, doc_.FilePath(), false);
     if (outcome.Reopened) {
         ShowLoadReport();
     }

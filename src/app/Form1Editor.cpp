@@ -283,8 +283,7 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
     groupField->setVisible(plan.GroupVisible);
     groupLabel->setVisible(plan.GroupVisible);
     groupField->setReadOnly(plan.ReadOnly);
-    // The group field's tip holds the group number as filled: it gets the look, not the why.
-    ShowReadOnly(groupField, plan.ReadOnly, nullptr);
+    ShowReadOnly(groupField, plan.ReadOnly, &plan.ReadOnlyTip);
     if (focusEditor_ && focusTarget != nullptr && QApplication::focusWidget() != focusTarget) {
         focusTarget->setFocus();
         if (auto* line = qobject_cast<QLineEdit*>(focusTarget)) {
@@ -295,8 +294,8 @@ void Form1::ApplyPlan(const EditorPlan& plan) {
     focusEditor_ = false;
     if (plan.GroupVisible) {
         groupField->setText(ToQString(plan.GroupText));
-        groupField->setToolTip(ToQString(plan.GroupText));
     }
+    editor_.EditorGroup = plan.GroupVisible ? plan.GroupText : Text();
 }
 
 std::optional<Text> Form1::FieldText(QWidget* field) {
@@ -323,14 +322,12 @@ void Form1::StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupFiel
     if (!group) {
         return;
     }
-    const Text oldGroup = FromQStringLossy(groupField->toolTip());
+    const Text oldGroup = editor_.EditorGroup;
     const bool groupChanged = groupField->isVisible() && *group != oldGroup;
     const StoreResult result = StoreEditedValue(doc_, filterRows_, editor_, values, groupChanged,
                                                 oldGroup, *group, *dialogs_, LanguageOf(germanUi_));
     if (result.GroupHintsChanged) {
-        for (QLineEdit* g : {group1edit, group3edit, groupedit}) {
-            g->setToolTip(ToQString(result.NewGroup));
-        }
+        editor_.EditorGroup = result.NewGroup;
     }
     if (result.SourceChanged) {
         listModel_->Repaint();

@@ -17,12 +17,13 @@ struct EditorState {
     std::optional<RowRef> SelectedRow;  // the row last selected in ListView1 or FilterView
     std::optional<RowRef> EditedRow;    // the row the editor panel was last filled for
     Text EditorValue;                   // the value text the panel was filled with
+    Text EditorGroup;  // the group number the panel was filled with (or stored last)
 };
 
 // What the caller has to apply to the window after StoreEditedValue.
 struct StoreResult {
     bool SourceChanged = false;      // a row source was stored: enable save_it, repaint the rows
-    bool GroupHintsChanged = false;  // give all three group fields NewGroup as hint
+    bool GroupHintsChanged = false;  // the group stored: the editor's group becomes NewGroup
     Text NewGroup;
     std::size_t Position = 0;  // the ListView1 row changed (with SourceChanged)
 };

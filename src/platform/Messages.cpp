@@ -246,6 +246,12 @@ constexpr std::array<MessageText, static_cast<std::size_t>(Msg::Count)> kMessage
      "Der Ordner \"%1\" kann nicht ge\xF6"
      "ffnet werden: kein Programm daf\xFCr gefunden.",
      "The folder \"%1\" cannot be opened: no program found for it."},
+    // The problem list and its button
+    {Msg::ListClose,
+     "Schlie\xDF"
+     "en",
+     "Close"},
+    {Msg::TipProblems, "Meldungen zur Datei zeigen (%1)", "Show the messages about the file (%1)"},
     // Dialogs
     {Msg::ButtonYes, "Ja", "Yes"},
     {Msg::ButtonNo, "Nein", "No"},

@@ -127,6 +127,9 @@ enum class Msg : std::size_t {
     StepOutsideView,
     NothingStartedFile,
     NothingStartedFolder,
+    // The problem list and its button
+    ListClose,
+    TipProblems,
     // Dialogs
     ButtonYes,
     ButtonNo,

@@ -84,11 +84,12 @@ class FormFixture : public ::testing::Test {
         }
     }
 
-    Form1& Start(const std::vector<std::string>& args) {
+    // Starts the window with the scripted dialogs, or with dialogs when given.
+    Form1& Start(const std::vector<std::string>& args, DialogService* dialogs = nullptr) {
         Form1::Options options;
         options.Args = args;
         options.ProgramFolder = ProgramFolder();
-        options.Dialogs = &Dialogs;
+        options.Dialogs = dialogs != nullptr ? dialogs : &Dialogs;
         options.Starter = &Starter;
         options.Files = &Files;
         Form = std::make_unique<Form1>(options);

@@ -67,6 +67,13 @@ TEST_F(MessageListFixture, OneOpenShowsItsMessagesInOneListInOrderWithTheirLines
         << Dialogs.MessageListHeadings[0];
     // The report of what loading did still comes in its own box, after the list.
     EXPECT_EQ(Dialogs.Messages, std::vector<Text>{"Neue Elemente hinzugef\xFCgt (rot)"});
+    // The problem button shows the same list again.
+    auto* button = Form->findChild<QToolButton*>("problems_it");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(Dialogs.MessageLists.size(), 2u);
+    EXPECT_EQ(Dialogs.MessageLists[1], kBrokenFileMessages);
+    EXPECT_EQ(Dialogs.MessageListHeadings[1], Dialogs.MessageListHeadings[0]);
 }
 
 TEST_F(MessageListFixture, ADoubleClickSelectsTheRowThatHoldsTheLine) {
@@ -96,33 +103,123 @@ TEST_F(MessageListFixture, ADoubleClickSelectsTheRowThatHoldsTheLine) {
     }
 }
 
-TEST_F(MessageListFixture, TheListDialogCallsBackForTheMessageDoubleClicked) {
-    QtDialogService dialogs;
-    std::vector<std::size_t> chosen;
-    std::size_t rows = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        auto* list = box->findChild<QTreeWidget*>("MessageListView");
-        ASSERT_NE(list, nullptr);
-        rows = static_cast<std::size_t>(list->topLevelItemCount());
-        QTest::qWait(20);  // the list lays out its items
-        for (int row : {1, 0, 2}) {
-            QTreeWidgetItem* item = list->topLevelItem(row);
-            const QRect rect = list->visualItemRect(item);
-            // A double-click as the platform delivers it: a press, then the double-click.
-            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rect.center());
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+namespace {
+
+// The message list window, when one is open.
+QWidget* OpenMessageList() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "MessageList" && w->isVisible()) {
+            return w;
         }
-        box->accept();
-    });
-    dialogs.ShowMessageList("3 Meldungen", {{12, "eins"}, {0, "ohne Zeile"}, {3, "drei"}},
-                            Language::German, [&](std::size_t line) { chosen.push_back(line); });
-    EXPECT_EQ(rows, 3u);
-    EXPECT_EQ(chosen,
-              (std::vector<std::size_t>{12, 3}));  // a message without a line selects nothing
+    }
+    return nullptr;
 }
 
+void DoubleClickMessage(QTreeWidget* list, int row) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    const QRect rect = list->visualItemRect(item);
+    // A double-click as the platform delivers it: a press, then the double-click.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+}  // namespace
+
+// The list stays open without blocking: double-clicks call back, and a second list replaces
+// the contents of the first in the same window.
+TEST_F(MessageListFixture, TheListWindowCallsBackForTheMessageDoubleClicked) {
+    QtDialogService dialogs;
+    std::vector<std::size_t> chosen;
+    dialogs.ShowMessageList("3 Meldungen", {{12, "eins"}, {0, "ohne Zeile"}, {3, "drei"}},
+                            Language::German, [&](std::size_t line) { chosen.push_back(line); });
+    QWidget* box = OpenMessageList();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    auto* list = box->findChild<QTreeWidget*>("MessageListView");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->topLevelItemCount(), 3);
+    QTest::qWait(20);  // the list lays out its items
+    for (int row : {1, 0, 2}) {
+        DoubleClickMessage(list, row);
+    }
+    EXPECT_EQ(chosen,
+              (std::vector<std::size_t>{12, 3}));  // a message without a line selects nothing
+    dialogs.ShowMessageList("1 Meldung", {{7, "sieben"}}, Language::German,
+                            [&](std::size_t line) { chosen.push_back(line + 100); });
+    EXPECT_EQ(OpenMessageList(), box);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    QTest::qWait(20);
+    DoubleClickMessage(list, 0);
+    EXPECT_EQ(chosen.back(), 107u);
+    dialogs.HideMessageList();
+    EXPECT_EQ(OpenMessageList(), nullptr);
+}
+
+// The problems of an open stay listed beside the table while the user works in it, and the
+// tool bar's problem button (with their count) brings the list back once it was closed.
+TEST_F(MessageListFixture, TheProblemListStaysBesideTheTableAndItsButtonReopensIt) {
+    CopyDocumentation();
+    const std::string file = WriteBroken();
+    QtDialogService dialogs;
+    // Boxes that do block (the load report) are answered; a blocking message list is noted.
+    int blockingLists = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (modal->findChild<QTreeWidget*>("MessageListView") != nullptr) {
+                ++blockingLists;
+            }
+            modal->close();
+        }
+    });
+    answer.start(20);
+    Start({file}, &dialogs);
+    dialogs.SetParent(Form.get());
+    ASSERT_TRUE(WaitFor([&] { return Form->Doc().IsOpen(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(blockingLists, 0);
+
+    QWidget* box = OpenMessageList();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isModal());
+    auto* list = box->findChild<QTreeWidget*>("MessageListView");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->topLevelItemCount(), 4);
+    auto* table = Find<QTreeView>("ListView1");
+    const QRect tableRect(table->mapToGlobal(QPoint(0, 0)), table->size());
+    EXPECT_FALSE(box->frameGeometry().intersects(tableRect))
+        << "list " << box->frameGeometry().x() << "," << box->frameGeometry().width() << " table "
+        << tableRect.x() << "," << tableRect.width();
+
+    auto* button = Form->findChild<QToolButton*>("problems_it");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), "4");
+    EXPECT_TRUE(button->toolTip().contains("(4)")) << button->toolTip().toStdString();
+
+    box->close();
+    ASSERT_EQ(OpenMessageList(), nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(OpenMessageList(), box);
+    EXPECT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_FALSE(box->frameGeometry().intersects(tableRect));
+    // The reopened list still leads to the rows: line 7 continues the row of Length.
+    QTest::qWait(20);
+    DoubleClickMessage(list, 2);
+    EXPECT_EQ(CaptionOfCurrentRow(), "Length");
+
+    // A file without problems: no button, no list of the other file.
+    const std::string clean = PathFromQString(Work.path() + "/clean.xml");
+    WriteBytes(clean,
+               "<?xml version=\"1.0\"?>\r\n<project>\r\n"
+               "<Mass edit=\"yes\">0.82</Mass>\r\n</project>\r\n");
+    Form->OpenReplacing(clean);
+    ASSERT_TRUE(WaitFor([&] { return Form->Doc().FilePath() == clean; }));
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_EQ(OpenMessageList(), nullptr);
+    Discard();
+}
 // A question has its buttons in the interface language: "Ja" and "Nein" under a German
 // question, not the platform's "Yes" and "No".
 TEST_F(MessageListFixture, QuestionsHaveTheirButtonsInTheInterfaceLanguage) {

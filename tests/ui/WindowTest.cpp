@@ -25,6 +25,22 @@ using namespace kt::test;
 
 namespace {
 
+// The application's font scaled by factor until the end of the scope.
+class ScaledAppFont {
+  public:
+    explicit ScaledAppFont(double factor) : normal_(QApplication::font()) {
+        QFont big = normal_;
+        big.setPointSizeF(normal_.pointSizeF() * factor);
+        QApplication::setFont(big);
+    }
+    ~ScaledAppFont() { QApplication::setFont(normal_); }
+    ScaledAppFont(const ScaledAppFont&) = delete;
+    ScaledAppFont& operator=(const ScaledAppFont&) = delete;
+
+  private:
+    QFont normal_;
+};
+
 class WindowFixture : public FormFixture {
   protected:
     QLineEdit* edit1val = nullptr;
@@ -337,6 +353,9 @@ TEST_F(WindowFixture, StartedWithAFileTheToolBarHasNoGap) {
     EXPECT_FALSE(open_it->isVisible());
     EXPECT_EQ(save_it->x(), open_it->x());
     EXPECT_LT(Find<QToolButton>("show_editor")->x(), save_it->x() + 2 * save_it->width());
+    // The compare button closes up too: it follows redo as every button follows the one before.
+    const int step = Find<QToolButton>("show_editor")->x() - save_it->x();
+    EXPECT_EQ(Find<QToolButton>("compare_it")->x(), Find<QToolButton>("redo_it")->x() + step);
 }
 
 // The 32 pixel group field showed "2.34" for "12.34", and took a "." in a group number.
@@ -393,14 +412,7 @@ TEST_F(WindowFixture, TheDisabledFilterBoxLooksDisabled) {
 }
 
 TEST_F(WindowFixture, ABigFontGrowsTheLayoutWithIt) {
-    const QFont normal = QApplication::font();
-    QFont big = normal;
-    big.setPointSizeF(normal.pointSizeF() * 2);
-    QApplication::setFont(big);
-    struct Restore {
-        QFont font;
-        ~Restore() { QApplication::setFont(font); }
-    } restore{normal};
+    const ScaledAppFont big(2);
     Open();
     SelectAndWait("ListView1", RowOf("ColorShape"));
     for (QLabel* label : Form->findChildren<QLabel*>()) {
@@ -438,6 +450,21 @@ TEST_F(WindowFixture, APlacementOffEveryScreenComesBackAtAUsableSize) {
     EXPECT_GE(left, screen.left());
     EXPECT_LE(left + width, screen.left() + screen.width());
     EXPECT_GE(std::stoi(Ini("Appl", "top")), screen.top());
+}
+
+// A large font on a small or scaled screen (QT_SCALE_FACTOR=2 halves the screen the window
+// sees) made the smallest window larger than the screen, so the window stood out below it.
+TEST_F(WindowFixture, ALargeFontOnASmallScreenStillFitsTheWindowOnTheScreen) {
+    const ScaledAppFont big(2.5);
+    Form1& form = Open();
+    QTest::qWait(50);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(form.minimumWidth(), screen.width());
+    EXPECT_LE(form.minimumHeight(), screen.height());
+    EXPECT_TRUE(screen.contains(form.frameGeometry()))
+        << form.frameGeometry().width() << "x" << form.frameGeometry().height() << " on "
+        << screen.width() << "x" << screen.height();
+    Discard();
 }
 
 // At the smallest size the window allowed (769x241), fields 4 and 5 of a five-value panel were

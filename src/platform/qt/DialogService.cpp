@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "platform/qt/Win1252.h"
@@ -158,23 +160,62 @@ void DialogService::ShowMessageList(const Text&, const std::vector<ListedMessage
     }
 }
 
+QtDialogService::~QtDialogService() {
+    delete list_.data();
+}
+
 void QtDialogService::ShowMessageList(const Text& heading,
                                       const std::vector<ListedMessage>& messages, Language language,
                                       const LineChosen& chosen) {
-    QDialog box(parent_);
-    box.setObjectName("MessageList");
-    box.setWindowTitle(QApplication::applicationName());
-    auto* layout = new QVBoxLayout(&box);
-    auto* title = new QLabel(ToQString(heading), &box);
-    title->setWordWrap(true);
-    layout->addWidget(title);
-    auto* list = new QTreeWidget(&box);
-    list->setObjectName("MessageListView");
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setHeaderLabels(
+    listChosen_ = chosen;
+    const bool made = list_ == nullptr;
+    if (made) {
+        // A tool window of the main window: it stays above it without blocking it, so that the
+        // table can be worked in while the messages are read.
+        auto* box = new QDialog(parent_, Qt::Tool);
+        list_ = box;
+        box->setObjectName("MessageList");
+        box->setModal(false);
+        auto* layout = new QVBoxLayout(box);
+        listHeading_ = new QLabel(box);
+        listHeading_->setWordWrap(true);
+        layout->addWidget(listHeading_);
+        listView_ = new QTreeWidget(box);
+        listView_->setObjectName("MessageListView");
+        listView_->setRootIsDecorated(false);
+        listView_->setUniformRowHeights(true);
+        listView_->header()->setStretchLastSection(true);
+        listView_->setMinimumWidth(80);  // narrow beside a wide table: the tips show it all
+        layout->addWidget(listView_, 1);
+        listHint_ = new QLabel(box);
+        listHint_->setWordWrap(true);
+        layout->addWidget(listHint_);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, box);
+        buttons->setObjectName("MessageListButtons");
+        layout->addWidget(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, box, &QWidget::close);
+        QObject::connect(listView_, &QTreeWidget::itemActivated, box,
+                         [this](QTreeWidgetItem* item) {
+                             const std::size_t line = item->data(0, Qt::UserRole).toULongLong();
+                             if (line != 0 && listChosen_) {
+                                 // The callback may show another list: it works on a copy.
+                                 const LineChosen chosenNow = listChosen_;
+                                 chosenNow(line);
+                             }
+                         });
+        box->resize(460, 300);
+    } else if (list_->parentWidget() != parent_) {
+        list_->setParent(parent_, Qt::Tool);
+    }
+    list_->setWindowTitle(QApplication::applicationName());
+    listHeading_->setText(ToQString(heading));
+    listHint_->setText(ToQString(Say(language, Msg::ListHint)));
+    if (auto* close = list_->findChild<QDialogButtonBox*>("MessageListButtons")) {
+        close->button(QDialogButtonBox::Close)->setText(ToQString(Say(language, Msg::ListClose)));
+    }
+    listView_->clear();
+    listView_->setHeaderLabels(
         {ToQString(Say(language, Msg::ListLine)), ToQString(Say(language, Msg::ListMessage))});
-    list->header()->setStretchLastSection(true);
     for (const ListedMessage& m : messages) {
         // A message may hold any byte of a broken file: shown on one line, whole in its tip.
         const QString text = ToQString(m.Message);
@@ -185,30 +226,64 @@ void QtDialogService::ShowMessageList(const Text& heading,
             }
         }
         auto* item = new QTreeWidgetItem(
-            list, {m.Line == 0 ? QString() : QString::number(m.Line), shown.left(500)});
+            listView_, {m.Line == 0 ? QString() : QString::number(m.Line), shown.left(500)});
         item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(m.Line));
         item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         item->setToolTip(1, text.left(2000));
     }
-    list->resizeColumnToContents(0);
-    layout->addWidget(list, 1);
-    auto* hint = new QLabel(ToQString(Say(language, Msg::ListHint)), &box);
-    layout->addWidget(hint);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    QObject::connect(list, &QTreeWidget::itemActivated, &box, [&](QTreeWidgetItem* item) {
-        const std::size_t line = item->data(0, Qt::UserRole).toULongLong();
-        if (line != 0 && chosen) {
-            chosen(line);
-        }
-    });
-    box.resize(720, 360);
-    if (list->topLevelItemCount() > 0) {
-        list->setCurrentItem(list->topLevelItem(0));
+    listView_->resizeColumnToContents(0);
+    if (listView_->topLevelItemCount() > 0) {
+        listView_->setCurrentItem(listView_->topLevelItem(0));
     }
-    buttons->button(QDialogButtonBox::Ok)->setFocus();
-    box.exec();
+    if (made || !list_->isVisible()) {
+        PlaceList();
+    }
+    list_->show();
+    list_->raise();
+}
+
+void QtDialogService::HideMessageList() {
+    if (list_ != nullptr) {
+        list_->close();
+    }
+}
+
+void QtDialogService::PlaceList() {
+    if (anchor_ == nullptr || list_ == nullptr) {
+        return;
+    }
+    const QWidget* window = anchor_->window();
+    const QRect frame = window->frameGeometry();
+    const QScreen* shown = window->screen();
+    const QRect room = shown != nullptr ? shown->availableGeometry() : frame;
+    // A list not shown yet has no frame: it will get one like the window's.
+    const int edges = list_->isVisible() ? list_->frameGeometry().width() - list_->width()
+                                         : frame.width() - window->width();
+    const QSize frameEdges(edges, frame.height() - window->height());
+    // Never larger than the screen's free area (a large font on a small or scaled screen).
+    list_->resize(list_->size().boundedTo(room.size() - frameEdges));
+    const int listWidth = list_->width() + edges;
+    const int top = std::max(room.y(), frame.y());
+    // Beside the window where the screen has room, right or left of it.
+    if (frame.right() + listWidth <= room.right()) {
+        list_->move(frame.right() + 1, top);
+        return;
+    }
+    if (frame.left() - listWidth >= room.left()) {
+        list_->move(frame.left() - listWidth, top);
+        return;
+    }
+    // Else over the wider part of the window beside the table, as wide as that part, and at
+    // its foot: the editor fields at the top of the pane stay in sight.
+    const QRect table(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+    const int leftPart = table.left() - std::max(room.left(), frame.left());
+    const int rightPart = std::min(room.right(), frame.right()) - table.right();
+    const int width = std::max(leftPart, rightPart);
+    list_->resize(std::max(width - edges, 120), list_->height());
+    const int listHeight = list_->height() + frameEdges.height();
+    const int foot = std::min(room.bottom(), frame.bottom()) + 1 - listHeight;
+    list_->move(leftPart >= rightPart ? table.left() - width : table.right() + 1,
+                std::max(top, foot));
 }
 
 bool ScriptedDialogService::AskQuestion(const Text& question) {

@@ -1,6 +1,7 @@
 #pragma once
 // Every modal dialog of the program goes through one service, so tests can script answers.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -11,6 +12,8 @@
 #include "platform/MessageSink.h"
 #include "platform/Messages.h"
 
+class QTreeWidget;
+class QLabel;
 class QWidget;
 
 namespace kt {
@@ -49,6 +52,10 @@ class DialogService : public MessageSink {
     using LineChosen = std::function<void(std::size_t line)>;
     virtual void ShowMessageList(const Text& heading, const std::vector<ListedMessage>& messages,
                                  Language language, const LineChosen& chosen);
+    // Closes the list that ShowMessageList left open (the file it was about is gone).
+    virtual void HideMessageList() {}
+    // The widget the message list opens beside (the table), so that it covers none of it.
+    virtual void SetListAnchor(QWidget* /*anchor*/) {}
 
   protected:
     Language language_ = Language::German;
@@ -68,11 +75,28 @@ class QtDialogService : public DialogService {
                                     const QString& preset) override;
     std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                     const QString& preset) override;
+    // The list stays open beside the table while the user goes on working (one list, its
+    // contents replaced by the next call), and double-clicks call chosen.
     void ShowMessageList(const Text& heading, const std::vector<ListedMessage>& messages,
                          Language language, const LineChosen& chosen) override;
+    void HideMessageList() override;
+    void SetListAnchor(QWidget* anchor) override { anchor_ = anchor; }
+    ~QtDialogService() override;
+    QtDialogService(const QtDialogService&) = delete;
+    QtDialogService& operator=(const QtDialogService&) = delete;
 
   private:
+    // Beside the anchor's window where the screen has room, else over the wider part of the
+    // window beside the anchor.
+    void PlaceList();
+
     QWidget* parent_;
+    QPointer<QWidget> anchor_;
+    QPointer<QWidget> list_;  // the open message list, made once
+    QLabel* listHeading_ = nullptr;
+    QLabel* listHint_ = nullptr;
+    QTreeWidget* listView_ = nullptr;
+    LineChosen listChosen_;
 };
 
 // Records every message and question; answers from a script (No when the script is empty).
