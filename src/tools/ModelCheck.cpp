@@ -1,9 +1,9 @@
 #include "tools/ModelCheck.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/Errors.h"
@@ -97,12 +97,39 @@ void FormatFindings(const ModelRows& model, const FormatHints& hints, Findings& 
     }
 }
 
+// The first line of each key: a flat table with open addressing, filled without an allocation
+// per key.
+class FirstLines {
+  public:
+    explicit FirstLines(std::size_t expected) : slots_(std::bit_ceil(2 * expected + 2)) {}
+
+    // The line already kept for key, or none after keeping line for it.
+    std::optional<std::uint32_t> Keep(std::uint64_t key, std::uint32_t line) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t s = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+        for (; slots_[s].Used; s = (s + 1) & mask) {
+            if (slots_[s].Key == key) {
+                return slots_[s].Line;
+            }
+        }
+        slots_[s] = Slot{key, line, true};
+        return std::nullopt;
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t Key = 0;
+        std::uint32_t Line = 0;
+        bool Used = false;
+    };
+    std::vector<Slot> slots_;  // size a power of two, at least twice the keys
+};
+
 void ElementFindings(const ModelRows& model, const FormatHints& hints, Findings& out) {
     // The first line of each name among the children of each element, by the element's number
     // and the name's number.
     NameNumbers names(model.File.size());
-    std::unordered_map<std::uint64_t, std::uint32_t> seen;
-    seen.reserve(model.File.size());
+    FirstLines seen(model.File.size());
     for (const FileRow& row : model.File) {
         // The declaration and the root are no documented elements.
         if (row.Name.empty() || row.Ancestors.empty()) {
@@ -118,13 +145,11 @@ void ElementFindings(const ModelRows& model, const FormatHints& hints, Findings&
         }
         const std::uint64_t key =
             (static_cast<std::uint64_t>(row.Parent) << 32) | static_cast<std::uint32_t>(name);
-        const auto [first, isNew] = seen.try_emplace(key, row.Line);
-        if (!isNew) {
+        if (const std::optional<std::uint32_t> first = seen.Keep(key, row.Line)) {
             const Text parent = row.Ancestors.back();
-            out.Add(
-                row.Line, Severity::Warning,
-                out.Say(Msg::CheckDuplicateElement, {row.Name, parent, DecimalText(first->second)}),
-                "duplicate-element");
+            out.Add(row.Line, Severity::Warning,
+                    out.Say(Msg::CheckDuplicateElement, {row.Name, parent, DecimalText(*first)}),
+                    "duplicate-element");
         }
     }
 }
