@@ -88,6 +88,9 @@ class RowTable {
     // goes to position i. order holds every position of the table exactly once.
     void Rearrange(const std::vector<std::size_t>& order);
 
+    // Room for n rows without growing (a reading knows its line count).
+    void Reserve(std::size_t n) { rows_.reserve(n); }
+
     // Removes all rows; the source slots keep their text (nothing reads it).
     void Clear() { rows_.clear(); }
 

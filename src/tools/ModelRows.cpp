@@ -12,12 +12,12 @@ namespace kt {
 
 namespace {
 
-bool IsElementName(const Text& name) {
+bool IsElementName(std::string_view name) {
     return !name.empty() && name[0] != '/' && name[0] != '?' && name[0] != '!';
 }
 
 bool IsElementTag(const Text& tag) {
-    return IsElementName(TagName(tag));
+    return IsElementName(TagNameView(tag));
 }
 
 std::vector<Text> PathNames(const Text& elementPath) {
@@ -67,8 +67,8 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
         if (table.Count() > rowsBefore_) {
             FileRow row;
             row.Line = state.LineNumber;
-            if (Text name = TagName(state.FirstTag); IsElementName(name)) {
-                row.Name = std::move(name);
+            if (const std::string_view name = TagNameView(state.FirstTag); IsElementName(name)) {
+                row.Name = name;
             }
             // Rows in a row mostly lie in the same element: its names are split once.
             if (ancestorsPath_ != pathBefore_ || !ancestorsSplit_) {
@@ -128,10 +128,12 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
             !StartsWith(state.SecondTag, "</")) {
             return;
         }
-        const Text opening = TagName(state.FirstTag);
-        if (TagName(state.SecondTag) != "/" + opening) {
-            out_.Mismatches.push_back(
-                ClosingTagMismatch{state.LineNumber, "<" + opening + ">", Trim(state.SecondTag)});
+        const std::string_view opening = TagNameView(state.FirstTag);
+        const std::string_view closing = TagNameView(state.SecondTag);
+        if (closing.size() != opening.size() + 1 || closing.front() != '/' ||
+            closing.substr(1) != opening) {
+            out_.Mismatches.push_back(ClosingTagMismatch{
+                state.LineNumber, "<" + Text(opening) + ">", Trim(state.SecondTag)});
         }
     }
 
@@ -165,10 +167,9 @@ void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, bool germanUi)
         const Row& row = shaped.Table.At(j);
         ShownRow shown;
         shown.Caption = row.Caption;
-        const auto file =
-            row.Line == 0 ? model.File.end()
-                          : std::lower_bound(model.File.begin(), model.File.end(),
-                                             std::uint32_t{row.Line}, lineBefore);
+        const auto file = row.Line == 0 ? model.File.end()
+                                        : std::lower_bound(model.File.begin(), model.File.end(),
+                                                           std::uint32_t{row.Line}, lineBefore);
         if (file != model.File.end() && file->Line == row.Line) {
             const auto at = static_cast<std::size_t>(file - model.File.begin());
             shown.File = at;
