@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -81,11 +82,32 @@ class NameNumbers {
                EqualsIgnoringAsciiCase(std::string_view(text_).substr(span.Start, span.Size), name);
     }
 
+    // The ASCII capitals of eight bytes made small: a byte below 0x80 from "A" to "Z" gets
+    // 0x20 added; no carry crosses a byte.
+    static std::uint64_t LowerEight(std::uint64_t w) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        const std::uint64_t low7 = w & (0x7F * kOnes);
+        const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;    // high bit: byte >= "A"
+        const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // high bit: byte > "Z"
+        const std::uint64_t capitals = atLeastA & ~aboveZ & ~w & (0x80 * kOnes);
+        return w | (capitals >> 2);
+    }
+
+    // A hash of the lower-case name, eight bytes at a time.
     static std::size_t Hash(std::string_view name) {
-        std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
-        for (const char c : name) {
-            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            h = (h ^ static_cast<unsigned char>(lower)) * 1099511628211ull;
+        std::uint64_t h = 14695981039346656037ull ^ name.size();
+        std::size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, name.data() + i, 8);
+            h = (h ^ LowerEight(w)) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
+        }
+        if (i < name.size()) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, name.data() + i, name.size() - i);
+            h = (h ^ LowerEight(w)) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
         }
         return static_cast<std::size_t>(h ^ (h >> 29));
     }

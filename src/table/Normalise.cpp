@@ -118,16 +118,21 @@ class OrderPass {
             present_[static_cast<std::size_t>(names_[p])] = true;
         }
         // The first slot of each name, as NextDocumentedElement finds it: the entry whose text
-        // up to its first ">" is "<" + name + ">".
+        // up to its first ">" is "<" + name + ">"; and the name of every slot, looked up once
+        // here rather than for every successor (Next).
         firstSlot_.assign(numbers_.Count(), -1);
+        slotName_.assign(catalogue.DescriptionCount, -1);
         for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
             const std::string_view entry = catalogue.DescriptionTable[i];
             const std::size_t gt = entry.find('>');
-            if (gt == std::string_view::npos || entry.front() != '<') {
+            if (entry.empty() || entry.front() != '<') {
                 continue;
             }
-            const int name = numbers_.Find(entry.substr(1, gt - 1));
-            if (name >= 0 && firstSlot_[static_cast<std::size_t>(name)] < 0) {
+            const int name = numbers_.Find(
+                entry.substr(1, gt == std::string_view::npos ? std::string_view::npos : gt - 1));
+            slotName_[i] = name;
+            if (gt != std::string_view::npos && name >= 0 &&
+                firstSlot_[static_cast<std::size_t>(name)] < 0) {
                 firstSlot_[static_cast<std::size_t>(name)] = static_cast<int>(i);
             }
         }
@@ -202,8 +207,8 @@ class OrderPass {
         if (entry.size() > kMaxWord) {
             return KeyNumber(SuccessorKey(catalogue_, i));  // raises where the key would
         }
-        const std::string_view head = entry.substr(0, entry.find('>'));
-        return head.empty() || head.front() != '<' ? -1 : numbers_.Find(head.substr(1));
+        // The number of the entry's text between its "<" and its first ">" (or its end).
+        return slotName_[i + 1];
     }
 
     // The number of the name in a key "<name>"; -1 for a key that names no row.
@@ -267,6 +272,7 @@ class OrderPass {
     std::vector<bool> present_;   // a row of the name stands at kFirstMovableRow or below
     std::vector<bool> passed_;    // a row of the name stands from kFirstMovableRow to passedTo_
     std::vector<int> firstSlot_;  // the name's first catalogue slot
+    std::vector<int> slotName_;   // the number of each slot's name; -1 for none
     std::size_t passedTo_ = kFirstMovableRow - 1;
     bool moved_ = false;
 };
