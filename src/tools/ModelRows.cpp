@@ -156,7 +156,7 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
 // first line with it, and each file row begins on a line of its own; rows they make have none.
 void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, bool germanUi) {
     LoadedDocument shaped;
-    shaped.Table = model.Rows.RowsWithoutSources();  // the steps do not read the sources
+    shaped.Table = model.Rows.RowsWithoutSources();  // the steps read the captions only
     QuietSink quiet;
     ShapeReadRows(shaped, catalogue, germanUi, quiet);
     model.Shown.reserve(shaped.Table.Count());
