@@ -294,7 +294,8 @@ BENCHMARK(BM_LoadDocumentation)->Unit(benchmark::kMicrosecond);
 void BM_CheckModelLines(benchmark::State& state) {
     const FormatHints hints(In().Cat);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CheckModelLines(In().ParamLines, In().Cat, hints, true));
+        benchmark::DoNotOptimize(
+            CheckModelLines(In().ParamLines, In().Cat, hints, Language::German));
     }
 }
 BENCHMARK(BM_CheckModelLines)->Unit(benchmark::kMicrosecond);
@@ -323,9 +324,10 @@ void BM_CheckCommand1000Files(benchmark::State& state) {
     const std::string folder = ThousandFiles();
     std::size_t findings = 0;
     for (auto _ : state) {
+        std::istringstream in;
         std::ostringstream out;
         std::ostringstream err;
-        const int status = CheckCommand({folder}, false, true, In().Folder, out, err);
+        const int status = CheckCommand({folder}, CheckOptions{}, In().Folder, in, out, err);
         benchmark::DoNotOptimize(status);
         const std::string text = out.str();
         findings = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

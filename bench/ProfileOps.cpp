@@ -80,11 +80,13 @@ KT_OP(DocumentOpen)() {
     doc.Open(folder + "params.xml", OpenSettings{catalogue, true, false}, sink);
 }
 KT_OP(CheckModelLines)(const FormatHints& hints) {
-    const std::vector<Finding> findings = CheckModelLines(paramLines, catalogue, hints, true);
+    const std::vector<Finding> findings =
+        CheckModelLines(paramLines, catalogue, hints, Language::German);
     std::cout << "check: " << findings.size() << " findings\n";
 }
 KT_OP(CheckModelLinesFull)(const FormatHints& hints) {
-    const std::vector<Finding> findings = CheckModelLines(fullLines, catalogue, hints, true);
+    const std::vector<Finding> findings =
+        CheckModelLines(fullLines, catalogue, hints, Language::German);
     std::cout << "check of the 701-row file: " << findings.size() << " findings\n";
 }
 KT_OP(WriteRows)(const RowTable& table) {

@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
-# The model check against xmllint: "kovan-tavi --check FOLDER" and "xmllint --noout FILES" on the
-# same files, timed alternately in one run, on two sets:
+# The model check against xmllint: "kovan-tavi-cli --check FOLDER" (the console program, which
+# does not load the Qt libraries; what a CI job or a commit hook runs), "kovan-tavi --check
+# FOLDER" (the same check in the window program) and "xmllint --noout FILES" on the same files,
+# timed alternately in one run, on two sets:
 #   full    200 copies of the generated params-full.xml (701 rows, about 35 KB each), with the
 #           generated 700-entry developer.tex beside a copy of the executable;
 #   sample  1,000 copies of the sample model (examples/Models/Falke/Falke.xml), with the bundled
 #           documentation (examples/documentation) beside another copy.
-# Prints, per set, the medians of the CPU time (user + system) and the wall time of both
-# commands and their ratio, kovan-tavi / xmllint; the ratio of the medians and the median of the
-# ratios of each pair of runs.
+# Prints, per set, the medians of the CPU time (user + system) and the wall time of each
+# command and its ratio to xmllint; the ratio of the medians and the median of the ratios of each
+# pair of runs. The goal ratio is that of kovan-tavi-cli.
 #
 #   bench/check_vs_xmllint.sh [BUILD_DIR [RUNS [OTHER_KOVAN_TAVI]]]     defaults: build-bench, 11
 #
-# OTHER_KOVAN_TAVI, when given, is another build of the program (an older commit, say), timed
-# the same way in the same run, beside its own copies of the documentations.
+# OTHER_KOVAN_TAVI, when given, is another build of the console program (kovan-tavi-cli of an
+# older commit, say), timed the same way in the same run, beside its own copies of the
+# documentations.
 #
-# BUILD_DIR is a build configured with -DKT_BENCH=ON (and the UI); the targets kovan-tavi and
-# kt_bench_inputs must be built. xmllint comes from the Debian package libxml2-utils, which is
+# BUILD_DIR is a build configured with -DKT_BENCH=ON (and the UI); the targets kovan-tavi-cli,
+# kovan-tavi and kt_bench_inputs must be built. xmllint comes from the Debian package libxml2-utils, which is
 # only needed here (it is no dependency of the program). Everything is written below
 # BUILD_DIR/bench/check.
 set -euo pipefail
@@ -26,7 +29,7 @@ runs=${2:-11}
 other=${3:-}
 work="$build/bench/check"
 
-for exe in "$build/kovan-tavi" "$build/bench/kt_bench_inputs"; do
+for exe in "$build/kovan-tavi-cli" "$build/kovan-tavi" "$build/bench/kt_bench_inputs"; do
     if [[ ! -x "$exe" ]]; then
         echo "missing $exe: build with -DKT_BENCH=ON first" >&2
         exit 2
@@ -51,11 +54,12 @@ done
 # documentation leaves the build folder's sample documentation alone.
 place() {  # place EXECUTABLE FOLDER: the executable with both documentations beside it
     mkdir -p "$2/full" "$2/sample"
-    cp "$1" "$2/full/kovan-tavi"
+    cp "$1" "$2/full/"
     cp "$work/data/developer.tex" "$2/full/developer.tex"
-    cp "$1" "$2/sample/kovan-tavi"
+    cp "$1" "$2/sample/"
     cp "$source_dir"/examples/documentation/* "$2/sample/"
 }
+place "$build/kovan-tavi-cli" "$work/app"
 place "$build/kovan-tavi" "$work/app"
 if [[ -n "$other" ]]; then
     place "$other" "$work/other"
@@ -65,14 +69,17 @@ python3 - "$work" "$runs" "$other" <<'EOF'
 import glob, os, statistics, subprocess, sys, time
 
 work, runs, other = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+other_name = os.path.basename(other)
 sets = ("full", "sample")
 commands = {}
 for s in sets:
     folder = os.path.join(work, s)
     files = sorted(glob.glob(os.path.join(folder, "*.xml")))
+    commands[(s, "kovan-tavi-cli")] = [os.path.join(work, "app", s, "kovan-tavi-cli"), "--check",
+                                       folder]
     commands[(s, "kovan-tavi")] = [os.path.join(work, "app", s, "kovan-tavi"), "--check", folder]
     if other:
-        commands[(s, "other build")] = [os.path.join(work, "other", s, "kovan-tavi"), "--check",
+        commands[(s, "other build")] = [os.path.join(work, "other", s, other_name), "--check",
                                         folder]
     commands[(s, "xmllint")] = ["xmllint", "--noout"] + files
 
@@ -105,7 +112,7 @@ for s in sets:
     names = [name for (t, name) in commands if t == s]
     for name in names:
         key = (s, name)
-        print(f"  {s:6} {name:11} CPU {statistics.median(cpu[key]):8.1f} "
+        print(f"  {s:6} {name:14} CPU {statistics.median(cpu[key]):8.1f} "
               f"(min {min(cpu[key]):8.1f})   wall {statistics.median(wall[key]):8.1f}")
     base = (s, "xmllint")
     for name in names:

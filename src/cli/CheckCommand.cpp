@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "catalogue/Catalogue.h"
 #include "cli/BatchMode.h"
@@ -53,15 +54,17 @@ class FileCollector {
   public:
     explicit FileCollector(CheckFiles& found) : found_(found) {}
 
-    void AddFile(const std::string& path) {
-        if (seen_.insert(path == "-" ? path : FileKey(path)).second) {
+    void AddFile(const std::string& path) { AddFile(path, path == "-" ? path : FileKey(path)); }
+
+    void AddFile(const std::string& path, const std::string& key) {
+        if (seen_.insert(key).second) {
             found_.Files.push_back(path);
         }
     }
 
     void AddFolder(const fs::path& folder) {
         std::error_code ec;
-        std::vector<fs::path> files;
+        std::vector<std::pair<fs::path, bool>> files;  // with whether the file is a link
         std::vector<fs::path> folders;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             const fs::directory_entry& entry = *it;
@@ -74,7 +77,9 @@ class FileCollector {
                     folders.push_back(entry.path());
                 }
             } else if (IsXmlFile(entry.path())) {
-                files.push_back(entry.path());
+                std::error_code linkError;
+                const bool linked = entry.is_symlink(linkError) || linkError;
+                files.emplace_back(entry.path(), linked);
             }
         }
         if (ec) {
@@ -83,8 +88,17 @@ class FileCollector {
         }
         std::sort(files.begin(), files.end());
         std::sort(folders.begin(), folders.end());
-        for (const fs::path& file : files) {
-            AddFile(PathText(file));
+        // A file that is no link is known by the folder's resolved path and its name: the folder
+        // is resolved once, not again for every file (which asks the system about each part of
+        // the path); a link is known by where it leads.
+        std::error_code folderError;
+        const fs::path canonicalFolder = fs::weakly_canonical(folder, folderError);
+        for (const auto& [file, linked] : files) {
+            if (folderError || linked) {
+                AddFile(PathText(file));
+            } else {
+                AddFile(PathText(file), PathText(canonicalFolder / file.filename()));
+            }
         }
         for (const fs::path& sub : folders) {
             AddFolder(sub);

@@ -34,6 +34,7 @@ int main(int argc, char* argv[]) {
                   << '\n';
         return 2;
     }
+    kt::KeepFreedMemory();
     kt::StdFileStore files;
     const kt::BatchEnvironment env{kt::ExecutableFolder(argc > 0 ? argv[0] : nullptr), files,
                                    kt::TimeOfDayNow, &std::cin};

@@ -1,5 +1,6 @@
 #include "paramfile/Reader.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ namespace {
 constexpr std::size_t kValueGrowthLimit = 100;
 const Text kCutMarker = "*.*";
 
+// Pos for one character: the same position, and the same RangeError past 16-bit positions,
+// without the search for a text (several per line).
+std::uint16_t PosOfChar(char ch, std::string_view hay) {
+    const std::size_t at = hay.find(ch);
+    return at == std::string_view::npos ? 0 : CheckWord(at + 1);
+}
+
 // TagInner and TagName without a copy: the reader asks for them several times per line.
 std::string_view InnerView(std::string_view tag) {
     const std::string_view t = TrimView(tag);
@@ -21,7 +29,7 @@ std::string_view InnerView(std::string_view tag) {
 
 std::string_view NameView(std::string_view tag) {
     const std::string_view inner = InnerView(tag);
-    const std::uint16_t blank = Pos(" ", inner);
+    const std::uint16_t blank = PosOfChar(' ', inner);
     return blank == 0 ? inner : inner.substr(0, blank - 1);
 }
 
@@ -77,8 +85,8 @@ bool ReaderTakesWholeLines(std::string_view source) {
 int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink,
             Language language) {
     text.clear();
-    const std::uint16_t a = Pos("<", rest);
-    const std::uint16_t b = Pos(">", rest);
+    const std::uint16_t a = PosOfChar('<', rest);
+    const std::uint16_t b = PosOfChar('>', rest);
     if ((a == 0) != (b == 0) || (a > 0 && b < a)) {
         sink.ShowLineMessage(lineNumber,
                              Say(language, Msg::ReaderTagError, {DecimalText(lineNumber), rest}));
@@ -121,6 +129,10 @@ Text TagInner(const Text& tag) {
 
 Text TagName(const Text& tag) {
     return Text(NameView(tag));
+}
+
+std::string_view TagNameView(std::string_view tag) {
+    return NameView(tag);
 }
 
 std::uint16_t LastPosOf(char ch, const Text& text) {
@@ -221,6 +233,7 @@ ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSin
     ReaderState state;
     state.Lang = language;
     table.Clear();
+    table.Reserve(std::min(lines.size(), kMaxRows));
     for (const Text& line : lines) {
         if (state.LineNumber == kMaxWord) {
             throw OverflowError(Said{Msg::ReaderTooManyLines, {DecimalText(kMaxWord)}});

@@ -52,6 +52,8 @@ Text TagInner(const Text& tag);
 
 // TagInner cut before its first blank: "Rotor", "/Rotor", "?xml", "Rotor/".
 Text TagName(const Text& tag);
+// The same as a view into tag.
+std::string_view TagNameView(std::string_view tag);
 
 // 1-based position of the last occurrence of ch in text; 1 when there is none.
 std::uint16_t LastPosOf(char ch, const Text& text);

@@ -107,7 +107,14 @@ std::size_t RowTable::AppendRow(const Text& caption, const Text& value, bool che
 
 RowTable RowTable::RowsWithoutSources() const {
     RowTable copy;
-    copy.rows_ = rows_;
+    copy.rows_.reserve(kMaxRows);  // the shaping steps fill the table up to its limit
+    for (const Row& row : rows_) {
+        Row& to = copy.rows_.emplace_back();
+        to.Caption = row.Caption;
+        to.Checked = row.Checked;
+        to.Line = row.Line;
+        to.Id = row.Id;
+    }
     return copy;
 }
 

@@ -88,11 +88,14 @@ class RowTable {
     // goes to position i. order holds every position of the table exactly once.
     void Rearrange(const std::vector<std::size_t>& order);
 
+    // Room for n rows without growing (a reading knows its line count).
+    void Reserve(std::size_t n) { rows_.reserve(n); }
+
     // Removes all rows; the source slots keep their text (nothing reads it).
     void Clear() { rows_.clear(); }
 
-    // A copy of the rows (ids included) with every row source empty, for work that looks at the
-    // rows only.
+    // A copy of the rows (captions, check boxes, ids, lines) without value entries and with
+    // every row source empty, for work that looks at the captions only (the shaping steps).
     RowTable RowsWithoutSources() const;
 
     // Adds a copy of a row (with a fresh id) at the end; used for FilterView.

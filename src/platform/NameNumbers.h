@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -32,16 +33,20 @@ class NameNumbers {
             Grow();
         }
         const std::size_t mask = slots_.size() - 1;
-        std::size_t s = Hash(name) & mask;
+        const std::size_t hash = Hash(name);
+        std::size_t s = hash & mask;
         for (; slots_[s] >= 0; s = (s + 1) & mask) {
-            if (EqualsIgnoringAsciiCase(Name(slots_[s]), name)) {
+            if (Holds(slots_[s], hash, name)) {
                 return slots_[s];
             }
         }
         slots_[s] = static_cast<int>(names_.size());
-        names_.push_back({text_.size(), name.size()});
-        for (const char c : name) {
-            text_.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        const std::size_t start = text_.size();
+        names_.push_back({start, name.size(), hash});
+        text_.append(name);
+        for (std::size_t i = start; i < text_.size(); ++i) {
+            const char c = text_[i];
+            text_[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         }
         return slots_[s];
     }
@@ -49,8 +54,9 @@ class NameNumbers {
     // The number of the name; -1 when it has none.
     int Find(std::string_view name) const {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t s = Hash(name) & mask; slots_[s] >= 0; s = (s + 1) & mask) {
-            if (EqualsIgnoringAsciiCase(Name(slots_[s]), name)) {
+        const std::size_t hash = Hash(name);
+        for (std::size_t s = hash & mask; slots_[s] >= 0; s = (s + 1) & mask) {
+            if (Holds(slots_[s], hash, name)) {
                 return slots_[s];
             }
         }
@@ -69,11 +75,39 @@ class NameNumbers {
     std::size_t Count() const { return names_.size(); }
 
   private:
+    // Whether number n is the name; names of another hash are told apart without comparing.
+    bool Holds(int n, std::size_t hash, std::string_view name) const {
+        const Span& span = names_[static_cast<std::size_t>(n)];
+        return span.Hash == hash && span.Size == name.size() &&
+               EqualsIgnoringAsciiCase(std::string_view(text_).substr(span.Start, span.Size), name);
+    }
+
+    // The ASCII capitals of eight bytes made small: a byte below 0x80 from "A" to "Z" gets
+    // 0x20 added; no carry crosses a byte.
+    static std::uint64_t LowerEight(std::uint64_t w) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        const std::uint64_t low7 = w & (0x7F * kOnes);
+        const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;    // high bit: byte >= "A"
+        const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // high bit: byte > "Z"
+        const std::uint64_t capitals = atLeastA & ~aboveZ & ~w & (0x80 * kOnes);
+        return w | (capitals >> 2);
+    }
+
+    // A hash of the lower-case name, eight bytes at a time.
     static std::size_t Hash(std::string_view name) {
-        std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
-        for (const char c : name) {
-            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            h = (h ^ static_cast<unsigned char>(lower)) * 1099511628211ull;
+        std::uint64_t h = 14695981039346656037ull ^ name.size();
+        std::size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, name.data() + i, 8);
+            h = (h ^ LowerEight(w)) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
+        }
+        if (i < name.size()) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, name.data() + i, name.size() - i);
+            h = (h ^ LowerEight(w)) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
         }
         return static_cast<std::size_t>(h ^ (h >> 29));
     }
@@ -82,7 +116,7 @@ class NameNumbers {
         slots_.assign(2 * slots_.size(), -1);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t n = 0; n < names_.size(); ++n) {
-            std::size_t s = Hash(Name(static_cast<int>(n))) & mask;
+            std::size_t s = names_[n].Hash & mask;
             while (slots_[s] >= 0) {
                 s = (s + 1) & mask;
             }
@@ -93,8 +127,9 @@ class NameNumbers {
     struct Span {
         std::size_t Start;
         std::size_t Size;
+        std::size_t Hash;
     };
-    std::vector<Span> names_;  // where each name stands in text_
+    std::vector<Span> names_;  // where each name stands in text_, and its hash
     Text text_;                // the lower-case names one after the other
     std::vector<int> slots_;   // a name's number, -1 for a free slot; size a power of two
 };

@@ -10,6 +10,9 @@
 #else
 #include <unistd.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace kt {
 
@@ -74,5 +77,14 @@ std::string ExecutableFolder(const char* argv0) {
 }
 
 #endif
+
+void KeepFreedMemory() {
+#ifdef __GLIBC__
+    // Only memory above this much free at the top of the heap goes back (the default is 128 KiB,
+    // about what one checked file takes and frees).
+    constexpr int kKeptBytes = 64 * 1024 * 1024;
+    static_cast<void>(mallopt(M_TRIM_THRESHOLD, kKeptBytes));
+#endif
+}
 
 }  // namespace kt

@@ -18,4 +18,9 @@ std::vector<std::string> ProgramArguments(int argc, char* argv[]);
 // the system does not say.
 std::string ExecutableFolder(const char* argv0);
 
+// Lets the C library keep the heap memory that is freed, instead of giving it back to the system
+// each time its top grows free: a batch command that reads file after file would otherwise pay a
+// system call and fresh pages for every file. Does nothing where the library has no such setting.
+void KeepFreedMemory();
+
 }  // namespace kt

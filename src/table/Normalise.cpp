@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Messages.h"
@@ -56,15 +55,20 @@ class GroupStartIndex {
         }
         indexed_ = true;
         const std::string_view records = groupStarts;
+        const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
         for (std::size_t j = records.find('<'); j != std::string_view::npos;
              j = records.find('<', j + 1)) {
             std::size_t k = j + 1;
             while (k < records.size() && records[k] != '<' && records[k] != '>') {
                 ++k;
             }
-            if (k < records.size() && records[k] == '>') {
-                first_.try_emplace(records.substr(j + 1, k - j - 1),
-                                   static_cast<std::uint16_t>(j + 1));
+            const std::string_view name = records.substr(j + 1, k - j - 1);
+            // The names looked up are lower-case: a name with a capital letter is never found,
+            // and leaving it out keeps the case-blind numbers exact.
+            if (k < records.size() && records[k] == '>' &&
+                std::none_of(name.begin(), name.end(), upper) &&
+                static_cast<std::size_t>(names_.Number(name)) == first_.size()) {
+                first_.push_back(static_cast<std::uint16_t>(j + 1));
             }
         }
     }
@@ -73,14 +77,15 @@ class GroupStartIndex {
                                      [](char c) { return c == '<' || c == '>'; })) {
             return Pos("<" + lowerName + ">", groupStarts_);
         }
-        const auto it = first_.find(lowerName);
-        return it == first_.end() ? 0 : it->second;
+        const int name = names_.Find(lowerName);
+        return name < 0 ? 0 : first_[static_cast<std::size_t>(name)];
     }
 
   private:
     const Text& groupStarts_;
     bool indexed_ = false;
-    std::unordered_map<std::string_view, std::uint16_t> first_;
+    NameNumbers names_;                 // the names of the records
+    std::vector<std::uint16_t> first_;  // by name number: where its first record's name begins
 };
 
 // One NormaliseOrder pass. A move of the rule shifts every row between the two places; the pass
@@ -113,16 +118,21 @@ class OrderPass {
             present_[static_cast<std::size_t>(names_[p])] = true;
         }
         // The first slot of each name, as NextDocumentedElement finds it: the entry whose text
-        // up to its first ">" is "<" + name + ">".
+        // up to its first ">" is "<" + name + ">"; and the name of every slot, looked up once
+        // here rather than for every successor (Next).
         firstSlot_.assign(numbers_.Count(), -1);
+        slotName_.assign(catalogue.DescriptionCount, -1);
         for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
             const std::string_view entry = catalogue.DescriptionTable[i];
             const std::size_t gt = entry.find('>');
-            if (gt == std::string_view::npos || entry.front() != '<') {
+            if (entry.empty() || entry.front() != '<') {
                 continue;
             }
-            const int name = numbers_.Find(entry.substr(1, gt - 1));
-            if (name >= 0 && firstSlot_[static_cast<std::size_t>(name)] < 0) {
+            const int name = numbers_.Find(
+                entry.substr(1, gt == std::string_view::npos ? std::string_view::npos : gt - 1));
+            slotName_[i] = name;
+            if (gt != std::string_view::npos && name >= 0 &&
+                firstSlot_[static_cast<std::size_t>(name)] < 0) {
                 firstSlot_[static_cast<std::size_t>(name)] = static_cast<int>(i);
             }
         }
@@ -197,8 +207,8 @@ class OrderPass {
         if (entry.size() > kMaxWord) {
             return KeyNumber(SuccessorKey(catalogue_, i));  // raises where the key would
         }
-        const std::string_view head = entry.substr(0, entry.find('>'));
-        return head.empty() || head.front() != '<' ? -1 : numbers_.Find(head.substr(1));
+        // The number of the entry's text between its "<" and its first ">" (or its end).
+        return slotName_[i + 1];
     }
 
     // The number of the name in a key "<name>"; -1 for a key that names no row.
@@ -262,6 +272,7 @@ class OrderPass {
     std::vector<bool> present_;   // a row of the name stands at kFirstMovableRow or below
     std::vector<bool> passed_;    // a row of the name stands from kFirstMovableRow to passedTo_
     std::vector<int> firstSlot_;  // the name's first catalogue slot
+    std::vector<int> slotName_;   // the number of each slot's name; -1 for none
     std::size_t passedTo_ = kFirstMovableRow - 1;
     bool moved_ = false;
 };
@@ -325,9 +336,14 @@ void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChan
 Text SmokeGroupName(const Catalogue& catalogue, Language language) {
     const Text names[] = {Say(Language::German, Msg::SmokeGroup),
                           Say(Language::English, Msg::SmokeGroup)};
+    constexpr std::string_view kGroupMark = "!Gruppe!";
     for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
+        const std::string_view entry = catalogue.DescriptionTable[i];
+        if (!StartsWith(entry, kGroupMark)) {
+            continue;
+        }
         for (const Text& name : names) {
-            if (catalogue.DescriptionTable[i] == "!Gruppe!" + name) {
+            if (entry.substr(kGroupMark.size()) == name) {
                 return name;
             }
         }

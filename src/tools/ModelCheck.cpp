@@ -1,9 +1,9 @@
 #include "tools/ModelCheck.h"
 
 #include <algorithm>
-#include <map>
+#include <bit>
 #include <optional>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 
 #include "platform/Errors.h"
@@ -96,12 +96,39 @@ void FormatFindings(const ModelRows& model, const FormatHints& hints, Findings& 
     }
 }
 
+// The first line of each key: a flat table with open addressing, filled without an allocation
+// per key.
+class FirstLines {
+  public:
+    explicit FirstLines(std::size_t expected) : slots_(std::bit_ceil(2 * expected + 2)) {}
+
+    // The line already kept for key, or none after keeping line for it.
+    std::optional<std::uint32_t> Keep(std::uint64_t key, std::uint32_t line) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t s = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+        for (; slots_[s].Used; s = (s + 1) & mask) {
+            if (slots_[s].Key == key) {
+                return slots_[s].Line;
+            }
+        }
+        slots_[s] = Slot{key, line, true};
+        return std::nullopt;
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t Key = 0;
+        std::uint32_t Line = 0;
+        bool Used = false;
+    };
+    std::vector<Slot> slots_;  // size a power of two, at least twice the keys
+};
+
 void ElementFindings(const ModelRows& model, const FormatHints& hints, Findings& out) {
     // The first line of each name among the children of each element, by the element's number
     // and the name's number.
     NameNumbers names(model.File.size());
-    std::unordered_map<std::uint64_t, std::uint32_t> seen;
-    seen.reserve(model.File.size());
+    FirstLines seen(model.File.size());
     for (const FileRow& row : model.File) {
         // The declaration and the root are no documented elements.
         if (row.Name.empty() || row.Ancestors.empty()) {
@@ -117,25 +144,25 @@ void ElementFindings(const ModelRows& model, const FormatHints& hints, Findings&
         }
         const std::uint64_t key =
             (static_cast<std::uint64_t>(row.Parent) << 32) | static_cast<std::uint32_t>(name);
-        const auto [first, isNew] = seen.try_emplace(key, row.Line);
-        if (!isNew) {
+        if (const std::optional<std::uint32_t> first = seen.Keep(key, row.Line)) {
             const Text parent = row.Ancestors.back();
-            out.Add(
-                row.Line, Severity::Warning,
-                out.Say(Msg::CheckDuplicateElement, {row.Name, parent, DecimalText(first->second)}),
-                "duplicate-element");
+            out.Add(row.Line, Severity::Warning,
+                    out.Say(Msg::CheckDuplicateElement, {row.Name, parent, DecimalText(*first)}),
+                    "duplicate-element");
         }
     }
 }
 
-// The documented element names in documentation order, lower-cased.
-std::vector<Text> DocumentedNames(const Catalogue& catalogue) {
-    std::vector<Text> names;
+// The documented element names in documentation order, as they stand in the catalogue (names
+// are compared ignoring ASCII case).
+std::vector<std::string_view> DocumentedNames(const Catalogue& catalogue) {
+    std::vector<std::string_view> names;
+    names.reserve(catalogue.DescriptionCount);
     for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
-        const Text& entry = catalogue.DescriptionTable[i];
+        const std::string_view entry = catalogue.DescriptionTable[i];
         const std::size_t close = entry.find('>');
-        if (!entry.empty() && entry[0] == '<' && close != Text::npos) {
-            names.push_back(LowerAscii(entry.substr(1, close - 1)));
+        if (!entry.empty() && entry[0] == '<' && close != std::string_view::npos) {
+            names.push_back(entry.substr(1, close - 1));
         }
     }
     return names;
@@ -151,26 +178,37 @@ void MissingFindings(const ModelRows& model, const Catalogue& catalogue, Finding
                      [](const ShownRow& shown) { return !shown.File && shown.New; })) {
         return;
     }
-    std::map<Text, std::size_t> firstRow;
-    std::map<Text, std::uint32_t> lastLine;
+    // By the number of each element name of the file (ignoring ASCII case): its first row and
+    // the line of its last one.
+    NameNumbers fileNames(model.File.size());
+    std::vector<std::size_t> firstRow;
+    std::vector<std::uint32_t> lastLine;
     for (std::size_t r = 0; r < model.File.size(); ++r) {
         const FileRow& row = model.File[r];
         if (!row.Name.empty() && !row.Ancestors.empty()) {
-            firstRow.try_emplace(LowerAscii(row.Name), r);
-            lastLine[LowerAscii(row.Name)] = row.Line;
+            const auto name = static_cast<std::size_t>(fileNames.Number(row.Name));
+            if (name == firstRow.size()) {
+                firstRow.push_back(r);
+                lastLine.push_back(row.Line);
+            } else {
+                lastLine[name] = row.Line;
+            }
         }
     }
-    const std::vector<Text> documented = DocumentedNames(catalogue);
+    const std::vector<std::string_view> documented = DocumentedNames(catalogue);
     for (const ShownRow& shown : model.Shown) {
         if (shown.File || !shown.New) {
             continue;
         }
-        const auto at = std::find(documented.begin(), documented.end(), LowerAscii(shown.Caption));
+        const auto at =
+            std::find_if(documented.begin(), documented.end(), [&shown](std::string_view name) {
+                return EqualsIgnoringAsciiCase(name, shown.Caption);
+            });
         std::optional<std::uint32_t> line;
         for (auto after = at == documented.end() ? at : at + 1; !line && after != documented.end();
              ++after) {
-            if (const auto found = firstRow.find(*after); found != firstRow.end()) {
-                std::size_t r = found->second;
+            if (const int found = fileNames.Find(*after); found >= 0) {
+                std::size_t r = firstRow[static_cast<std::size_t>(found)];
                 while (r > 0 && model.File[r - 1].Name.empty()) {
                     --r;
                 }
@@ -179,8 +217,8 @@ void MissingFindings(const ModelRows& model, const Catalogue& catalogue, Finding
         }
         for (auto before = at; !line && before != documented.begin();) {
             --before;
-            if (const auto found = lastLine.find(*before); found != lastLine.end()) {
-                line = found->second;
+            if (const int found = fileNames.Find(*before); found >= 0) {
+                line = lastLine[static_cast<std::size_t>(found)];
             }
         }
         out.Add(line.value_or(1), Severity::Warning,

@@ -1,7 +1,6 @@
 #include "tools/ModelRows.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 #include "paramfile/Reader.h"
@@ -13,12 +12,12 @@ namespace kt {
 
 namespace {
 
-bool IsElementName(const Text& name) {
+bool IsElementName(std::string_view name) {
     return !name.empty() && name[0] != '/' && name[0] != '?' && name[0] != '!';
 }
 
 bool IsElementTag(const Text& tag) {
-    return IsElementName(TagName(tag));
+    return IsElementName(TagNameView(tag));
 }
 
 std::vector<Text> PathNames(const Text& elementPath) {
@@ -68,8 +67,8 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
         if (table.Count() > rowsBefore_) {
             FileRow row;
             row.Line = state.LineNumber;
-            if (Text name = TagName(state.FirstTag); IsElementName(name)) {
-                row.Name = std::move(name);
+            if (const std::string_view name = TagNameView(state.FirstTag); IsElementName(name)) {
+                row.Name = name;
             }
             // Rows in a row mostly lie in the same element: its names are split once.
             if (ancestorsPath_ != pathBefore_ || !ancestorsSplit_) {
@@ -129,10 +128,12 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
             !StartsWith(state.SecondTag, "</")) {
             return;
         }
-        const Text opening = TagName(state.FirstTag);
-        if (TagName(state.SecondTag) != "/" + opening) {
-            out_.Mismatches.push_back(
-                ClosingTagMismatch{state.LineNumber, "<" + opening + ">", Trim(state.SecondTag)});
+        const std::string_view opening = TagNameView(state.FirstTag);
+        const std::string_view closing = TagNameView(state.SecondTag);
+        if (closing.size() != opening.size() + 1 || closing.front() != '/' ||
+            closing.substr(1) != opening) {
+            out_.Mismatches.push_back(ClosingTagMismatch{
+                state.LineNumber, "<" + Text(opening) + ">", Trim(state.SecondTag)});
         }
     }
 
@@ -154,22 +155,25 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
 // Where the rows go in the editor's table. The steps that shape the table keep every row's
 // first line with it, and each file row begins on a line of its own; rows they make have none.
 void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, Language language) {
-    std::unordered_map<std::uint32_t, std::size_t> fileRowOfLine;
-    for (std::size_t i = 0; i < model.File.size(); ++i) {
-        fileRowOfLine.emplace(model.File[i].Line, i);
-    }
     LoadedDocument shaped;
-    shaped.Table = model.Rows.RowsWithoutSources();  // the steps do not read the sources
+    shaped.Table = model.Rows.RowsWithoutSources();  // the steps read the captions only
     QuietSink quiet;
     ShapeReadRows(shaped, catalogue, language, quiet);
+    model.Shown.reserve(shaped.Table.Count());
+    // The file rows stand in the order of their lines, one line each: a row's line finds its
+    // file row by halving.
+    const auto lineBefore = [](const FileRow& row, std::uint32_t line) { return row.Line < line; };
     for (std::size_t j = 0; j < shaped.Table.Count(); ++j) {
         const Row& row = shaped.Table.At(j);
         ShownRow shown;
         shown.Caption = row.Caption;
-        const auto file = row.Line == 0 ? fileRowOfLine.end() : fileRowOfLine.find(row.Line);
-        if (file != fileRowOfLine.end()) {
-            shown.File = file->second;
-            model.File[file->second].Shown = j;
+        const auto file = row.Line == 0 ? model.File.end()
+                                        : std::lower_bound(model.File.begin(), model.File.end(),
+                                                           std::uint32_t{row.Line}, lineBefore);
+        if (file != model.File.end() && file->Line == row.Line) {
+            const auto at = static_cast<std::size_t>(file - model.File.begin());
+            shown.File = at;
+            file->Shown = j;
         } else {
             shown.New = row.HasMark("new");
             shown.Header = !shown.New;

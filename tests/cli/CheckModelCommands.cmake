@@ -122,6 +122,31 @@ snapshot(after)
 if(NOT before STREQUAL after)
     message(FATAL_ERROR "--check changed files (appl.ini?):\nbefore\n${before}\nafter\n${after}")
 endif()
+# A file reached more than once (through its folder and by name, through a link to it, through
+# a link to its folder) is checked once, under the name it was first reached by.
+file(CREATE_LINK "${WORK}/kinds/tag.xml" "${WORK}/tag-link.xml" SYMBOLIC)
+file(CREATE_LINK "${WORK}/kinds" "${WORK}/kinds-link" SYMBOLIC)
+function(tag_findings out)  # the findings of tag.xml in last_out, named kinds/tag.xml
+    string(REGEX MATCHALL "\n(kinds/|kinds-link/)?tag(-link)?\\.xml:[^\n]*" lines
+        "\n${last_out}")
+    string(REGEX REPLACE "\n(kinds/|kinds-link/)?tag(-link)?\\.xml:" "\nkinds/tag.xml:" lines
+        "${lines}")
+    string(REPLACE ";" "" lines "${lines}")
+    set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+expect(3 "*" "^$" --check kinds/tag.xml en)
+tag_findings(tag_once)
+if(tag_once STREQUAL "")
+    message(FATAL_ERROR "no findings for kinds/tag.xml:\n${last_out}")
+endif()
+foreach(operands "kinds/tag.xml;kinds" "kinds/tag.xml;tag-link.xml;kinds-link/tag.xml"
+        "kinds/tag.xml;kinds-link" "tag-link.xml;kinds")
+    expect(3 "*" "^$" --check ${operands} en)
+    tag_findings(tag_lines)
+    if(NOT tag_lines STREQUAL tag_once)
+        message(FATAL_ERROR "--check ${operands}: tag.xml not checked once:\n${last_out}")
+    endif()
+endforeach()
 
 # --- --get -----------------------------------------------------------------------------------
 expect(0 "0.82\n0.36\n0.06\nErste Zeile\\r\\nzweite Zeile\n" "^$"
