@@ -50,14 +50,15 @@ struct Inputs {
         ParamLines = ReadTextFileLines(Folder + "params.xml");
         FullLines = ReadTextFileLines(Folder + "params-full.xml");
         CountingSink sink;
-        LoadDocumentationLines(DocLines, DocumentationMode::Latex, true, Cat, FilterBoxItems, sink);
+        LoadDocumentationLines(DocLines, DocumentationMode::Latex, Language::German, Cat,
+                               FilterBoxItems, sink);
         ReadRows(ParamLines, AfterRead, sink);
         AfterNormalise = AfterRead;
         bool orderChanged = false;
         NormaliseOrder(AfterNormalise, Cat, orderChanged, sink);
         AfterHeaders = AfterNormalise;
         InsertGroupHeaders(AfterHeaders, Cat, sink);
-        Loaded = LoadParameterLines(ParamLines, Cat, true, sink);
+        Loaded = LoadParameterLines(ParamLines, Cat, Language::German, sink);
     }
 };
 
@@ -78,7 +79,7 @@ std::size_t CountMarked(const RowTable& table, const Text& mark) {
 bool DescribeInputs() {
     Inputs& in = In();
     CountingSink sink;
-    const auto full = LoadParameterLines(in.FullLines, in.Cat, true, sink);
+    const auto full = LoadParameterLines(in.FullLines, in.Cat, Language::German, sink);
     const std::size_t headers = in.AfterHeaders.Count() - in.AfterNormalise.Count();
     std::cerr << "inputs in " << in.Folder << "\n"
               << "  documentation: " << in.DocLines.size() << " lines, " << in.Cat.DescriptionCount
@@ -154,7 +155,7 @@ void BM_Look_for_new_elements(benchmark::State& state) {
         state.PauseTiming();
         RowTable table = In().AfterHeaders;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(Look_for_new_elements(table, In().Cat, true, sink));
+        benchmark::DoNotOptimize(Look_for_new_elements(table, In().Cat, Language::German, sink));
     }
 }
 BENCHMARK(BM_Look_for_new_elements)->Unit(benchmark::kMicrosecond);
@@ -165,7 +166,7 @@ void BM_LoadParameterLines(benchmark::State& state) {
     state.SetLabel(full ? "701 rows read, table full" : "658 rows read, 699 in all");
     CountingSink sink;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadParameterLines(lines, In().Cat, true, sink));
+        benchmark::DoNotOptimize(LoadParameterLines(lines, In().Cat, Language::German, sink));
     }
 }
 BENCHMARK(BM_LoadParameterLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -177,7 +178,7 @@ void BM_DocumentOpen(benchmark::State& state) {
     CountingSink sink;
     Document doc(nullptr);
     for (auto _ : state) {
-        doc.Open(path, OpenSettings{In().Cat, true, false}, sink);
+        doc.Open(path, OpenSettings{In().Cat, Language::German, false}, sink);
         benchmark::DoNotOptimize(doc.Rows().Count());
     }
 }
@@ -187,8 +188,8 @@ BENCHMARK(BM_DocumentOpen)->Unit(benchmark::kMicrosecond);
 void BM_DocumentUndoRedo(benchmark::State& state) {
     CountingSink sink;
     Document doc(nullptr);
-    doc.OpenLines(In().Folder + "params.xml", In().ParamLines, OpenSettings{In().Cat, true, false},
-                  sink);
+    doc.OpenLines(In().Folder + "params.xml", In().ParamLines,
+                  OpenSettings{In().Cat, Language::German, false}, sink);
     const std::size_t pos = doc.Rows().Count() / 2;
     RowState changed = doc.StateOf(pos);
     changed.Source += " ";
@@ -220,7 +221,7 @@ void BM_DocumentSave(benchmark::State& state) {
     CountingSink sink;
     Document doc(nullptr);
     doc.Assign(In().Loaded->Table, target);
-    const OpenSettings settings{In().Cat, true, false};
+    const OpenSettings settings{In().Cat, Language::German, false};
     for (auto _ : state) {
         if (!doc.Save(false, files, settings, sink).Written) {
             state.SkipWithError("not written");
@@ -271,8 +272,8 @@ void BM_LoadDocumentationLines(benchmark::State& state) {
     for (auto _ : state) {
         Catalogue catalogue;
         std::vector<Text> items;
-        LoadDocumentationLines(In().DocLines, DocumentationMode::Latex, true, catalogue, items,
-                               sink);
+        LoadDocumentationLines(In().DocLines, DocumentationMode::Latex, Language::German, catalogue,
+                               items, sink);
         benchmark::DoNotOptimize(catalogue);
     }
 }
@@ -283,7 +284,7 @@ void BM_LoadDocumentation(benchmark::State& state) {
     for (auto _ : state) {
         Catalogue catalogue;
         std::vector<Text> items;
-        LoadDocumentation(In().Folder, true, catalogue, items, sink);
+        LoadDocumentation(In().Folder, Language::German, catalogue, items, sink);
         benchmark::DoNotOptimize(catalogue);
     }
 }

@@ -46,8 +46,8 @@ KT_OP(ReadTextFileLines)() {
     paramLines = ReadTextFileLines(folder + "params.xml");
 }
 KT_OP(LoadDocumentationLines)() {
-    LoadDocumentationLines(docLines, DocumentationMode::Latex, true, catalogue, filterBoxItems,
-                           sink);
+    LoadDocumentationLines(docLines, DocumentationMode::Latex, Language::German, catalogue,
+                           filterBoxItems, sink);
 }
 KT_OP(ReadRows)(RowTable& table) {
     ReadRows(paramLines, table, sink);
@@ -64,20 +64,21 @@ KT_OP(InsertGroupHeaders)(RowTable& table) {
     InsertGroupHeaders(table, catalogue, sink);
 }
 KT_OP(Look_for_new_elements)(RowTable& table) {
-    Look_for_new_elements(table, catalogue, true, sink);
+    Look_for_new_elements(table, catalogue, Language::German, sink);
 }
 KT_OP(DocumentOpenLines)() {
     Document doc(nullptr);
-    doc.OpenLines(folder + "params.xml", paramLines, OpenSettings{catalogue, true, false}, sink);
+    doc.OpenLines(folder + "params.xml", paramLines,
+                  OpenSettings{catalogue, Language::German, false}, sink);
 }
 KT_OP(DocumentOpenLinesFull)() {
     Document doc(nullptr);
-    doc.OpenLines(folder + "params-full.xml", fullLines, OpenSettings{catalogue, true, false},
-                  sink);
+    doc.OpenLines(folder + "params-full.xml", fullLines,
+                  OpenSettings{catalogue, Language::German, false}, sink);
 }
 KT_OP(DocumentOpen)() {
     Document doc(nullptr);
-    doc.Open(folder + "params.xml", OpenSettings{catalogue, true, false}, sink);
+    doc.Open(folder + "params.xml", OpenSettings{catalogue, Language::German, false}, sink);
 }
 KT_OP(CheckModelLines)(const FormatHints& hints) {
     const std::vector<Finding> findings =
@@ -98,7 +99,7 @@ KT_OP(DocumentSave)(const RowTable& table) {
     bench::BenchFileStore files;
     Document doc(nullptr);
     doc.Assign(table, folder + "saved.xml");
-    doc.Save(false, files, OpenSettings{catalogue, true, false}, sink);
+    doc.Save(false, files, OpenSettings{catalogue, Language::German, false}, sink);
 }
 KT_OP(FillFilterViewSearch)(const RowTable& table) {
     RowTable view;
