@@ -234,10 +234,11 @@ BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMicrosecond);
 // FilterView.
 
 void BM_FillFilterView_Search(benchmark::State& state) {
-    RowTable view;
+    ShownRows view;
     const Text term = LowerAscii(bench::kSearchTerm);
     for (auto _ : state) {
-        FillFilterView(In().Loaded->Table, term, true, view);
+        const RowTable& table = In().Loaded->Table;
+        view.Assign(table, FilterPositions(table, term, true));
         benchmark::DoNotOptimize(view);
     }
     state.counters["rows"] = static_cast<double>(view.Count());
@@ -245,10 +246,11 @@ void BM_FillFilterView_Search(benchmark::State& state) {
 BENCHMARK(BM_FillFilterView_Search)->Unit(benchmark::kMicrosecond);
 
 void BM_FillFilterView_Group(benchmark::State& state) {
-    RowTable view;
+    ShownRows view;
     const Text group = LowerAscii(bench::kGroupTitle);
     for (auto _ : state) {
-        FillFilterView(In().Loaded->Table, group, false, view);
+        const RowTable& table = In().Loaded->Table;
+        view.Assign(table, FilterPositions(table, group, false));
         benchmark::DoNotOptimize(view);
     }
     state.counters["rows"] = static_cast<double>(view.Count());

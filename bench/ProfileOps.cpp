@@ -102,12 +102,12 @@ KT_OP(DocumentSave)(const RowTable& table) {
     doc.Save(false, files, OpenSettings{catalogue, Language::German, false}, sink);
 }
 KT_OP(FillFilterViewSearch)(const RowTable& table) {
-    RowTable view;
-    FillFilterView(table, LowerAscii(bench::kSearchTerm), true, view);
+    ShownRows view;
+    view.Assign(table, FilterPositions(table, LowerAscii(bench::kSearchTerm), true));
 }
 KT_OP(FillFilterViewGroup)(const RowTable& table) {
-    RowTable view;
-    FillFilterView(table, LowerAscii(bench::kGroupTitle), false, view);
+    ShownRows view;
+    view.Assign(table, FilterPositions(table, LowerAscii(bench::kGroupTitle), false));
 }
 
 }  // namespace

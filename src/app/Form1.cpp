@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <type_traits>
 
 #include "app/BusyScope.h"
 #include "app/CompareWindow.h"
@@ -38,6 +39,7 @@
 #include "platform/qt/EventGuard.h"
 #include "platform/qt/UiText.h"
 #include "platform/qt/Win1252.h"
+#include "table/qt/FilterProxyModel.h"
 #include "table/qt/RowTableModel.h"
 #include "tools/SearchRules.h"
 
@@ -324,11 +326,10 @@ void Form1::BuildComponents() {
 
     auto expert = [this] { return expertMode_; };
     listModel_ = new RowTableModel(doc_.Rows(), expert, this);
-    filterModel_ = new RowTableModel(filterRows_, expert, this);
-    listModel_->SetRowWarning(
-        [this](std::size_t row) { return FormatWarning(ViewKind::List, row); }, Icons::Warning());
-    filterModel_->SetRowWarning(
-        [this](std::size_t row) { return FormatWarning(ViewKind::Filter, row); }, Icons::Warning());
+    listModel_->SetRowWarning([this](std::size_t row) { return FormatWarning(row); },
+                              Icons::Warning());
+    // FilterView shows positions of the list's rows: it follows them through the list's model.
+    filterModel_ = new FilterProxyModel(listModel_, this);
     // The list's model follows the document's rows by the document's own notices.
     doc_.AddListener(listModel_);
     ListView1->setModel(listModel_);
@@ -340,7 +341,7 @@ void Form1::BuildComponents() {
     }
     listValueColumn_ = new ValueColumnStretch(ListView1, 1);
     filterValueColumn_ = new ValueColumnStretch(FilterView, 1);
-    auto wireView = [this](QTreeView* v, RowTableModel* m, ViewKind kind) {
+    auto wireView = [this](QTreeView* v, auto* m, ViewKind kind) {
         connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, kind](const QModelIndex& current, const QModelIndex& previous) {
                     Guarded([&] {
@@ -352,7 +353,8 @@ void Form1::BuildComponents() {
                                                   : std::nullopt);
                     });
                 });
-        connect(m, &RowTableModel::CheckClicked, this, [this, v, kind](int row, bool checked) {
+        using Model = std::remove_pointer_t<decltype(m)>;
+        connect(m, &Model::CheckClicked, this, [this, v, kind](int row, bool checked) {
             Guarded([&] {
                 // The row whose box is clicked becomes the highlighted one too: the editor that
                 // fills for it must never stand beside another row's highlight.
@@ -546,10 +548,8 @@ void Form1::ApplyLanguageTexts() {
     SetButtonTip(compare_it, Say(language, Msg::TipCompare));
     ShowProblemsButton();
     Ordner1->setText(UiText(language, Msg::CaptionFolder));
-    for (RowTableModel* model : {listModel_, filterModel_}) {
-        if (model != nullptr) {
-            model->SetLanguage(language);
-        }
+    if (listModel_ != nullptr) {
+        listModel_->SetLanguage(language);  // FilterView takes its headers from the list
     }
     if (compare_ != nullptr) {
         compare_->SetLanguage(language);
@@ -739,28 +739,29 @@ QTreeView* Form1::ViewOf(ViewKind view) const {
     return view == ViewKind::List ? ListView1 : FilterView;
 }
 
-RowTableModel* Form1::ModelOf(ViewKind view) const {
-    return view == ViewKind::List ? listModel_ : filterModel_;
-}
-
 HostSystem Form1::Host() const {
     return runningOnLinux_ ? HostSystem::Linux : HostSystem::Windows;
 }
 
-std::optional<Text> Form1::FormatWarning(ViewKind view, std::size_t row) {
-    const RowTable& table = view == ViewKind::List ? doc_.Rows() : filterRows_;
+std::optional<Text> Form1::FormatWarning(std::size_t row) {
+    const RowTable& table = doc_.Rows();
     if (row >= table.Count()) {
         return std::nullopt;
     }
-    // A FilterView row stands for the ListView1 row at its source position.
-    const std::optional<std::size_t> source =
-        view == ViewKind::List ? std::optional<std::size_t>(row)
-                               : BothViews().SourcePosition(RowRef{view, table.At(row).Id});
-    if (!source) {
-        return std::nullopt;
-    }
-    return RowFormatWarning(formatHints_, table.At(row), doc_.Rows().GetRowSource(*source),
+    return RowFormatWarning(formatHints_, table.At(row), table.GetRowSource(row),
                             LanguageOf(germanUi_));
+}
+
+RowTable Form1::FilterRows() const {
+    RowTable rows;
+    for (std::size_t i = 0; i < FilterShown().Count(); ++i) {
+        rows.AppendCopy(FilterShown().RowAt(doc_.Rows(), i));
+    }
+    return rows;
+}
+
+const ShownRows& Form1::FilterShown() const {
+    return filterModel_->Shown();
 }
 
 }  // namespace kt

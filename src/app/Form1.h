@@ -43,6 +43,7 @@ class DialogService;
 class FileStore;
 class IniFile;
 class ProgramStarter;
+class FilterProxyModel;
 class RowTableModel;
 class ValueColumnStretch;
 class CompareWindow;
@@ -133,7 +134,9 @@ class Form1 : public QWidget {
     bool GermanUi() const { return germanUi_; }
     const Document& Doc() const { return doc_; }
     const RowTable& ListRows() const { return doc_.Rows(); }
-    const RowTable& FilterRows() const { return filterRows_; }
+    // FilterView's rows as it shows them (copies, for looking at) and as positions.
+    RowTable FilterRows() const;
+    const ShownRows& FilterShown() const;
     const Catalogue& Descriptions() const { return catalogue_; }
     const EditorState& Editor() const { return editor_; }
     const std::string& OpenFileName() const { return openFileName_; }
@@ -228,12 +231,11 @@ class Form1 : public QWidget {
     // True when the field has typing of its own to take back (undo) or make again (redo).
     bool FieldHasHistory(const QObject* field, bool undo) const;
     QTreeView* ViewOf(ViewKind view) const;
-    RowTableModel* ModelOf(ViewKind view) const;
-    Views BothViews() { return Views{doc_.Rows(), filterRows_}; }
+    Views BothViews() { return Views{doc_.Rows(), FilterShown()}; }
     void SelectRow(QTreeView* view, int row);
     HostSystem Host() const;
     // The format warning of a row of a view (the Key column's mark), none when its value fits.
-    std::optional<Text> FormatWarning(ViewKind view, std::size_t row);
+    std::optional<Text> FormatWarning(std::size_t row);
     std::optional<Text> SelectedCaption() const;
 
     // --- messages, keys, look and layout (Form1Desktop.cpp) ---
@@ -356,7 +358,7 @@ class Form1 : public QWidget {
     bool placedWithFrame_ = false;
 
     RowTableModel* listModel_ = nullptr;
-    RowTableModel* filterModel_ = nullptr;
+    FilterProxyModel* filterModel_ = nullptr;
 
     // --- services ---
     DialogService* dialogs_;
@@ -368,7 +370,6 @@ class Form1 : public QWidget {
 
     // --- main-window state ---
     Document doc_;
-    RowTable filterRows_;
     Catalogue catalogue_;
     FormatHints formatHints_;  // the catalogue's hints, for the rows' format warnings
     EditorState editor_;

@@ -23,6 +23,7 @@
 #include "platform/qt/DialogService.h"
 #include "platform/qt/UiText.h"
 #include "platform/qt/Win1252.h"
+#include "table/qt/FilterProxyModel.h"
 #include "table/qt/RowTableModel.h"
 
 namespace kt {
@@ -103,8 +104,7 @@ void Form1::ShowOpenedDocument(bool report) {
     Timer1Timer();
     {
         BusyScope busy(busy_);
-        busy.BeginReset(*filterModel_);
-        filterRows_.Clear();
+        filterModel_->Clear();
     }
     ShowFiltered(FilterModeForEntry(0));
 
@@ -406,27 +406,13 @@ void Form1::ShowHistoryStep(const HistoryStep& step) {
     // editor is filled at once with the value the row holds now.
     int shown = FilterView->isVisible() || step.Removed ? -1 : pos;
     if (FilterView->isVisible()) {
-        // FilterView holds copies: a moved table is filtered anew, a changed row copied again.
+        // FilterView follows the document by itself; a moved table was filtered anew, which
+        // leaves no row highlighted for the editor.
         if (moved) {
-            const bool search = FilterBox->currentIndex() == 0;
-            ShowFiltered(search ? kSearchFilter : FilterModeForEntry(FilterBox->currentIndex()));
+            editor_.SelectedRow.reset();
         }
-        const Text position = DecimalText(pos);
-        for (std::size_t i = 0; i < filterRows_.Count(); ++i) {
-            Row& copy = filterRows_.At(i);
-            if (copy.SubItems.size() < 3 || copy.SubItems[2] != position) {
-                continue;
-            }
-            if (!moved) {
-                const Row& source = doc_.Rows().At(step.Position);
-                copy.Checked = source.Checked;
-                copy.SubItems[0] = source.Value();
-                copy.SubItems[1] = source.Mark();
-                filterModel_->RowChanged(static_cast<int>(i));
-            }
-            if (shown < 0) {
-                shown = static_cast<int>(i);
-            }
+        if (const std::optional<std::size_t> row = FilterShown().IndexOfPosition(step.Position)) {
+            shown = static_cast<int>(*row);
         }
     }
     if (shown >= 0) {

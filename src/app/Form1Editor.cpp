@@ -192,8 +192,9 @@ void Form1::Timer1Timer() {
     // Whatever happens below, the fill never leaves the table ignoring the user.
     const BusyScope busy(busy_);
 
-    const Row* row = editor_.SelectedRow ? BothViews().Find(*editor_.SelectedRow) : nullptr;
-    if (row == nullptr) {
+    const std::optional<Row> row =
+        editor_.SelectedRow ? BothViews().Find(*editor_.SelectedRow) : std::nullopt;
+    if (!row) {
         ShowNoEditor();
         RichEdit->setPlainText(" ");
         return;
@@ -324,14 +325,13 @@ void Form1::StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupFiel
     }
     const Text oldGroup = editor_.EditorGroup;
     const bool groupChanged = groupField->isVisible() && *group != oldGroup;
-    const StoreResult result = StoreEditedValue(doc_, filterRows_, editor_, values, groupChanged,
-                                                oldGroup, *group, *dialogs_, LanguageOf(germanUi_));
+    const StoreResult result = StoreEditedValue(doc_, editor_, values, groupChanged, oldGroup,
+                                                *group, *dialogs_, LanguageOf(germanUi_));
     if (result.GroupHintsChanged) {
         editor_.EditorGroup = result.NewGroup;
     }
     if (result.SourceChanged) {
         listModel_->Repaint();
-        filterModel_->Repaint();
         UpdateDocumentState();
     }
 }

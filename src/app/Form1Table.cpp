@@ -12,6 +12,7 @@
 #include "platform/qt/DialogService.h"
 #include "platform/qt/Win1252.h"
 #include "table/RowRules.h"
+#include "table/qt/FilterProxyModel.h"
 #include "table/qt/RowTableModel.h"
 #include "tools/SearchRules.h"
 
@@ -28,27 +29,26 @@ void Form1::ListView1Change(ViewKind view, std::optional<std::size_t> row,
         editor_.SelectedRow.reset();
         return;
     }
-    const RowTable& table = view == ViewKind::List ? doc_.Rows() : filterRows_;
-    editor_.SelectedRow = RowRef{view, table.At(*row).Id};
+    editor_.SelectedRow =
+        view == ViewKind::List ? RowRef{view, doc_.Rows().At(*row).Id} : FilterShown().RefAt(*row);
     ApplyCheckBoxRule(view, *row, clicked);
 }
 
 void Form1::ApplyCheckBoxRule(ViewKind view, std::size_t row, std::optional<bool> clicked) {
-    const RowTable& table = view == ViewKind::List ? doc_.Rows() : filterRows_;
+    const RowRef ref =
+        view == ViewKind::List ? RowRef{view, doc_.Rows().At(row).Id} : FilterShown().RefAt(row);
     // The rule judges the row as the click wants it; the row shows what the rule leaves.
-    Row wanted = table.At(row);
+    Row wanted = *BothViews().Find(ref);
     if (clicked) {
         wanted.Checked = *clicked;
     }
-    const std::optional<std::size_t> sourcePos =
-        BothViews().SourcePosition(RowRef{view, wanted.Id});
+    const std::optional<std::size_t> sourcePos = BothViews().SourcePosition(ref);
     const Text source = sourcePos ? doc_.Rows().GetRowSource(*sourcePos) : Text();
     const CheckBoxAction action =
         CheckBoxActionFor(wanted, view == ViewKind::Filter, source, expertMode_);
     const bool shown = action.SetChecked ? *action.SetChecked : wanted.Checked;
     if (view == ViewKind::Filter) {
-        filterRows_.At(row).Checked = shown;
-        filterModel_->RowChanged(static_cast<int>(row));
+        filterModel_->SetChecked(row, shown);
     }
     if ((action.NewSource || action.EnableSave) && sourcePos) {
         // Expert mode: the click changes the element's write protection, one change of the
@@ -90,8 +90,7 @@ void Form1::ShowFiltered(const FilterMode& mode) {
     if (mode.Kind == FilterKind::Search) {
         FilterBox->setCurrentIndex(0);
     }
-    busy.BeginReset(*filterModel_);
-    FillFilterView(doc_.Rows(), filterText_, mode.Kind == FilterKind::Search, filterRows_);
+    filterModel_->SetFilter(filterText_, mode.Kind == FilterKind::Search);
 }
 
 void Form1::FilterBoxChange() {

@@ -44,14 +44,10 @@ void Form1::Coloshape1Click(int tag) {
     if (!FilterView->isHidden()) {
         const int entry = FilterBox->currentIndex();
         ShowFiltered(entry == 0 ? kSearchFilter : FilterModeForEntry(entry));
-        const Text position = DecimalText(static_cast<int>(*added));
-        for (std::size_t i = 0; i < filterRows_.Count(); ++i) {
-            const Row& copy = filterRows_.At(i);
-            if (copy.SubItems.size() >= 3 && copy.SubItems[2] == position) {
-                SelectRow(FilterView, static_cast<int>(i));
-                Timer1Timer();
-                return;
-            }
+        if (const std::optional<std::size_t> row = FilterShown().IndexOfPosition(*added)) {
+            SelectRow(FilterView, static_cast<int>(*row));
+            Timer1Timer();
+            return;
         }
         {
             const BusyScope busy(busy_);

@@ -19,7 +19,7 @@ Text JoinValues(const std::vector<Text>& values) {
 
 namespace {
 
-// Value entries of exactly value and the mark "new" (a FilterView copy has a third entry).
+// Value entries of exactly value and the mark "new".
 bool IsMarkedNew(const std::vector<Text>& subItems) {
     return subItems.size() == 2 && subItems[1] == "new";
 }
@@ -77,10 +77,9 @@ ValueEditResult Document::EditValue(std::size_t pos, const Text& editorValue,
     return result;
 }
 
-StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,
-                             const std::vector<Text>& values, bool groupChanged,
-                             const Text& oldGroup, const Text& newGroup, MessageSink& sink,
-                             Language language) {
+StoreResult StoreEditedValue(Document& doc, EditorState& state, const std::vector<Text>& values,
+                             bool groupChanged, const Text& oldGroup, const Text& newGroup,
+                             MessageSink& sink, Language language) {
     StoreResult result;
     if (!state.EditedRow) {
         return result;
@@ -88,10 +87,8 @@ StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state
     // The value reaches the row the editor was filled for, whatever is highlighted meanwhile.
     // A row that has gone since takes no value: the typed text belongs to a row that no longer
     // exists, and writing it anywhere else would corrupt the document.
-    const Views views{doc.Rows(), filter};
-    const std::optional<std::size_t> editedPos = views.IndexOf(*state.EditedRow);
-    const std::optional<std::size_t> target = views.SourcePosition(*state.EditedRow);
-    if (!editedPos || !target) {
+    const std::optional<std::size_t> target = SourcePositionOf(doc.Rows(), *state.EditedRow);
+    if (!target) {
         return result;
     }
     const std::optional<GroupChange> group =
@@ -102,16 +99,6 @@ StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state
         return result;
     }
     state.EditorValue = edit.Value;
-    // The FilterView copy the edit was made in shows the new value too.
-    if (state.EditedRow->View == ViewKind::Filter) {
-        Row& edited = filter.At(*editedPos);
-        if (!JoinValues(values).empty()) {
-            edited.SetValue(edit.Value);
-        }
-        if (IsMarkedNew(edited.SubItems)) {
-            edited.SubItems[1].clear();
-        }
-    }
     result.SourceChanged = true;
     result.Position = *target;
     if (groupChanged) {

@@ -33,17 +33,14 @@ struct StoreResult {
 Text JoinValues(const std::vector<Text>& values);
 
 // The window's side of a value edit: the panel's values (and a changed group) go through
-// Document::EditValue into the document row that EditedRow stands for (for a FilterView row,
-// the ListView1 row at its source position), whatever row is selected meanwhile; the
-// FilterView copy the edit was made in shows the new value too. EditorValue becomes the value
-// stored. Does nothing when there is no edited row, when it no longer exists, or when the
-// document edit changes nothing.
+// Document::EditValue into the document row that EditedRow stands for (in either view),
+// whatever row is selected meanwhile. EditorValue becomes the value stored. Does nothing when
+// there is no edited row, when it no longer exists, or when the document edit changes nothing.
 // A value that would make a line longer than the reader takes (see ReaderTakesWholeLines) is not
 // stored: LineTooLongText says why, in the interface language (German when language).
-StoreResult StoreEditedValue(Document& doc, RowTable& filter, EditorState& state,
-                             const std::vector<Text>& values, bool groupChanged,
-                             const Text& oldGroup, const Text& newGroup, MessageSink& sink,
-                             Language language = Language::German);
+StoreResult StoreEditedValue(Document& doc, EditorState& state, const std::vector<Text>& values,
+                             bool groupChanged, const Text& oldGroup, const Text& newGroup,
+                             MessageSink& sink, Language language = Language::German);
 
 // Why a value is not stored that the reader would not read back whole.
 Text LineTooLongText(Language language);

@@ -18,9 +18,9 @@ namespace kt {
 constexpr std::size_t kMaxRows = 701;
 
 // One item of a list view: caption (column "Ed.  Key"), value entries (SubItems[0] is the
-// value, column "Wert"; SubItems[1] the row mark "new"/"pos"; in FilterView SubItems[2] is the
-// source position), the check box, an id that stays with the row while it moves and is
-// never given to another row during the run, and the line of the file the row began at.
+// value, column "Wert"; SubItems[1] the row mark "new"/"pos"), the check box, an id that stays with
+// the row while it moves and is never given to another row during the run, and the line of the file
+// the row began at.
 struct Row {
     Text Caption;
     std::vector<Text> SubItems;
@@ -98,7 +98,7 @@ class RowTable {
     // every row source empty, for work that looks at the captions only (the shaping steps).
     RowTable RowsWithoutSources() const;
 
-    // Adds a copy of a row (with a fresh id) at the end; used for FilterView.
+    // Adds a copy of a row (with a fresh id) at the end.
     std::size_t AppendCopy(const Row& row);
 
   private:

@@ -6,19 +6,6 @@
 
 namespace kt {
 
-namespace {
-
-Row FilterCopy(const Text& caption, const Text& value, const Text& mark, std::size_t position,
-               bool checked) {
-    Row row;
-    row.Caption = caption;
-    row.SubItems = {value, mark, DecimalText(static_cast<long long>(position))};
-    row.Checked = checked;
-    return row;
-}
-
-}  // namespace
-
 FilterMode FilterModeForEntry(int index) {
     // Every FilterBox entry names a group, whatever its position: the search has a mode of its
     // own, so a documentation with 99 or more groups cannot turn a group into a search.
@@ -74,23 +61,6 @@ std::vector<ShownPosition> FilterPositions(const RowTable& list, const Text& fil
         }
     }
     return shown;
-}
-
-void FillFilterView(const RowTable& list, const Text& filterText, bool search,
-                    RowTable& filterView) {
-    if (list.Empty()) {
-        return;
-    }
-    filterView.Clear();
-    for (const ShownPosition& p : FilterPositions(list, filterText, search)) {
-        const Row& row = list.At(p.Position);
-        if (p.Heading) {
-            filterView.AppendCopy(FilterCopy(row.Caption, "", "", 0, false));
-        } else {
-            filterView.AppendCopy(
-                FilterCopy(row.Caption, row.Value(), row.Mark(), p.Position, row.Checked));
-        }
-    }
 }
 
 }  // namespace kt

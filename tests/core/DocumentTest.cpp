@@ -58,7 +58,6 @@ struct Fixture {
     Catalogue catalogue = SmallCatalogue();
     RecordingSink sink;
     Document doc{[] { return Text("14:05:33"); }};
-    RowTable filter;
     EditorState editor;
 
     OpenSettings Settings(bool expert = false) const {
@@ -72,7 +71,7 @@ struct Fixture {
         const std::size_t pos = *RowOf(doc, caption);
         editor.SelectedRow = editor.EditedRow = RowRef{ViewKind::List, doc.Rows().At(pos).Id};
         editor.EditorValue = doc.Rows().At(pos).Value();
-        return StoreEditedValue(doc, filter, editor, values, false, "", "", sink);
+        return StoreEditedValue(doc, editor, values, false, "", "", sink);
     }
 };
 
@@ -108,14 +107,11 @@ TEST(Document, EveryChangeIsUndoneAndRedoneByteForByte) {
     states.push_back(TableState(f.doc));
 
     const std::size_t inertia = *RowOf(f.doc, "Inertia");
-    Row copy = f.doc.Rows().At(inertia);
-    copy.SubItems.resize(3);
-    copy.SubItems[2] = std::to_string(inertia);
-    const std::size_t inFilter = f.filter.AppendCopy(copy);
-    f.editor.SelectedRow = f.editor.EditedRow = RowRef{ViewKind::Filter, f.filter.At(inFilter).Id};
+    f.editor.SelectedRow = f.editor.EditedRow =
+        RowRef{ViewKind::Filter, f.doc.Rows().At(inertia).Id};
     f.editor.EditorValue = "1";
-    EXPECT_TRUE(StoreEditedValue(f.doc, f.filter, f.editor, {"1", "2", "3"}, false, "", "", f.sink)
-                    .SourceChanged);
+    EXPECT_TRUE(
+        StoreEditedValue(f.doc, f.editor, {"1", "2", "3"}, false, "", "", f.sink).SourceChanged);
     EXPECT_EQ(f.doc.Rows().At(inertia).Mark(), "");  // accepted: written from now on
     states.push_back(TableState(f.doc));
 
@@ -134,7 +130,7 @@ TEST(Document, EveryChangeIsUndoneAndRedoneByteForByte) {
 
     f.editor.SelectedRow = f.editor.EditedRow = RowRef{ViewKind::List, f.doc.Rows().At(*added).Id};
     f.editor.EditorValue = "Texture";
-    StoreEditedValue(f.doc, f.filter, f.editor, {"wood.bmp"}, false, "", "", f.sink);
+    StoreEditedValue(f.doc, f.editor, {"wood.bmp"}, false, "", "", f.sink);
     EXPECT_EQ(f.doc.StateOf(*added),
               (RowState{"Texture",
                         {"wood.bmp"},

@@ -35,18 +35,21 @@ RowTable MakeList(const std::vector<Line>& lines) {
     return list;
 }
 
-// caption|value|mark|source position|checked, one text per FilterView row.
-std::vector<Text> Shown(const RowTable& view) {
+// caption|value|mark|source position|checked, one text per FilterView row as it shows it.
+std::vector<Text> Shown(const RowTable& list, const ShownRows& view) {
     std::vector<Text> out;
     for (std::size_t i = 0; i < view.Count(); ++i) {
-        const Row& r = view.At(i);
-        Text s = r.Caption;
-        for (const Text& e : r.SubItems) {
-            s += "|" + e;
-        }
-        out.push_back(s + (r.Checked ? "|x" : "|-"));
+        const Row r = view.RowAt(list, i);
+        const Text pos = std::to_string(*SourcePositionOf(list, view.RefAt(i)));
+        out.push_back(r.Caption + "|" + r.Value() + "|" + r.Mark() + "|" + pos +
+                      (r.Checked ? "|x" : "|-"));
     }
     return out;
+}
+
+// FilterView showing what filterText shows of list.
+void Fill(const RowTable& list, const Text& filterText, bool search, ShownRows& view) {
+    view.Assign(list, FilterPositions(list, filterText, search));
 }
 
 const RowTable kList = MakeList({
@@ -78,73 +81,72 @@ TEST(FilterMode, EveryFilterBoxEntryIsAGroup) {
     EXPECT_EQ(FilterTextFor(FilterModeForEntry(0), "AntRieb", "Mass"), "");
 }
 
-TEST(FillFilterView, GroupRunsFromItsHeaderToTheNextHeader) {
-    RowTable view;
-    FillFilterView(kList, "antrieb", false, view);
-    EXPECT_EQ(Shown(view), (std::vector<Text>{
-                               "- Antrieb -|||4|-",
-                               "Motor|Kontronik||5|-",
-                               "MASSTRAEGHEIT|0.1|new|6|x",
-                               "Akku|6s||7|x",
-                           }));
+TEST(FilterPositions, GroupRunsFromItsHeaderToTheNextHeader) {
+    ShownRows view;
+    Fill(kList, "antrieb", false, view);
+    EXPECT_EQ(Shown(kList, view), (std::vector<Text>{
+                                      "- Antrieb -|||4|-",
+                                      "Motor|Kontronik||5|-",
+                                      "MASSTRAEGHEIT|0.1|new|6|x",
+                                      "Akku|6s||7|x",
+                                  }));
 
     // Group names are compared ignoring case; the last group runs to the last row.
     const RowTable upper = MakeList({{"?xml", "", ""},
                                      {"- SERVOS -", "", ""},
                                      {"Servo1", "1", "<Servo1 edit=\"yes\">1</Servo1>", "", true}});
-    FillFilterView(upper, "servos", false, view);
-    EXPECT_EQ(Shown(view), (std::vector<Text>{"- SERVOS -|||1|-", "Servo1|1||2|x"}));
-    FillFilterView(kList, "servos", false, view);
-    EXPECT_EQ(Shown(view),
+    Fill(upper, "servos", false, view);
+    EXPECT_EQ(Shown(upper, view), (std::vector<Text>{"- SERVOS -|||1|-", "Servo1|1||2|x"}));
+    Fill(kList, "servos", false, view);
+    EXPECT_EQ(Shown(kList, view),
               (std::vector<Text>{"- Servos -|||8|-", "Servo1|0.12||9|x", "Servo2|0.12||10|-"}));
 }
 
-TEST(FillFilterView, GroupWithoutHeaderRowGivesEmptyViewAndEmptyListKeepsOldRows) {
-    RowTable view;
-    FillFilterView(kList, "masse", false, view);
+TEST(FilterPositions, GroupWithoutHeaderRowOrEmptyListShowsNothing) {
+    ShownRows view;
+    Fill(kList, "masse", false, view);
     ASSERT_EQ(view.Count(), 2u);
 
-    FillFilterView(kList, "heckrotor", false, view);
+    Fill(kList, "heckrotor", false, view);
     EXPECT_EQ(view.Count(), 0u);
 
-    FillFilterView(kList, "masse", false, view);
     const RowTable empty;
-    FillFilterView(empty, "antrieb", false, view);
-    EXPECT_EQ(view.Count(), 2u);
+    Fill(empty, "antrieb", false, view);
+    EXPECT_EQ(view.Count(), 0u);
 }
 
-TEST(FillFilterView, SearchShowsHitsUnderOneHeadingPerGroup) {
-    RowTable view;
-    FillFilterView(kList, "mass", true, view);
+TEST(FilterPositions, SearchShowsHitsUnderOneHeadingPerGroup) {
+    ShownRows view;
+    Fill(kList, "mass", true, view);
     // Captions in any case; row sources only in lower case ("Mass" in Akku's source does not
     // count, "mass" in Servo1's does). Version lies before the first header: no heading.
-    EXPECT_EQ(Shown(view), (std::vector<Text>{
-                               "- Masse -|||0|-",
-                               "Mass|4.2|pos|3|x",
-                               "- Antrieb -|||0|-",
-                               "MASSTRAEGHEIT|0.1|new|6|x",
-                               "- Servos -|||0|-",
-                               "Servo1|0.12||9|x",
-                           }));
+    EXPECT_EQ(Shown(kList, view), (std::vector<Text>{
+                                      "- Masse -|||0|-",
+                                      "Mass|4.2|pos|3|x",
+                                      "- Antrieb -|||0|-",
+                                      "MASSTRAEGHEIT|0.1|new|6|x",
+                                      "- Servos -|||0|-",
+                                      "Servo1|0.12||9|x",
+                                  }));
 
-    FillFilterView(kList, "version", true, view);
-    EXPECT_EQ(Shown(view), (std::vector<Text>{"Version|2||1|x"}));
+    Fill(kList, "version", true, view);
+    EXPECT_EQ(Shown(kList, view), (std::vector<Text>{"Version|2||1|x"}));
 
     // The XML declaration at position 0 is never a hit.
-    FillFilterView(kList, "xml", true, view);
+    Fill(kList, "xml", true, view);
     EXPECT_EQ(view.Count(), 0u);
 }
 
-TEST(FillFilterView, SearchNeverMatchesHeaderRowsNorAnEmptyTerm) {
-    RowTable view;
-    FillFilterView(kList, "antrieb", true, view);
+TEST(FilterPositions, SearchNeverMatchesHeaderRowsNorAnEmptyTerm) {
+    ShownRows view;
+    Fill(kList, "antrieb", true, view);
     EXPECT_EQ(view.Count(), 0u);
 
-    FillFilterView(kList, "", true, view);
+    Fill(kList, "", true, view);
     EXPECT_EQ(view.Count(), 0u);
 
     // The search term is not trimmed.
-    FillFilterView(kList, "servo1 ", true, view);
+    Fill(kList, "servo1 ", true, view);
     EXPECT_EQ(view.Count(), 0u);
 }
 

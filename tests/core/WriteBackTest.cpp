@@ -8,12 +8,11 @@ using kt::test::RecordingSink;
 
 namespace {
 
-// The document's ListView1 rows and FilterView with the editor state, as the window holds them.
+// The document's ListView1 rows with the editor state, as the window holds them.
 struct Tables {
     kt::Document doc{nullptr};
     RowTable built;  // the rows given to the document
     const RowTable& list = doc.Rows();
-    RowTable filter;
     EditorState state;
     RecordingSink sink;
 
@@ -32,14 +31,8 @@ struct Tables {
         built.DeleteRow(i);
         doc.Assign(built, "model.xml");
     }
-    // Copies ListView1 row i into FilterView with its source position.
-    RowRef Filter(std::size_t i) {
-        Row copy = list.At(i);
-        copy.SubItems.resize(3);
-        copy.SubItems[2] = std::to_string(i);
-        const std::size_t f = filter.AppendCopy(copy);
-        return {ViewKind::Filter, filter.At(f).Id};
-    }
+    // FilterView's reference to ListView1 row i.
+    RowRef Filter(std::size_t i) const { return {ViewKind::Filter, list.At(i).Id}; }
     // The editor panel filled for row with value (as the timer fills it).
     void Select(const RowRef& row, const Text& editorValue) {
         state.SelectedRow = row;
@@ -48,7 +41,7 @@ struct Tables {
     }
     StoreResult Store(const std::vector<Text>& values, bool groupChanged = false,
                       const Text& oldGroup = "", const Text& newGroup = "") {
-        return StoreEditedValue(doc, filter, state, values, groupChanged, oldGroup, newGroup, sink);
+        return StoreEditedValue(doc, state, values, groupChanged, oldGroup, newGroup, sink);
     }
 };
 
@@ -190,8 +183,8 @@ TEST(StoreEditedValue, AValueTooLongForItsLineIsRefusedWithAMessage) {
         const Text source = "<ModelName edit=\"yes\">Falke</ModelName>";
         const RowRef row = d.Add("ModelName", "Falke", source);
         d.Select(row, "Falke");
-        const StoreResult r = StoreEditedValue(d.doc, d.filter, d.state, {Text(6000, 'x')}, false,
-                                               "", "", d.sink, LanguageOf(german));
+        const StoreResult r = StoreEditedValue(d.doc, d.state, {Text(6000, 'x')}, false, "", "",
+                                               d.sink, LanguageOf(german));
         EXPECT_FALSE(r.SourceChanged);
         EXPECT_EQ(d.list.GetRowSource(0), source);
         EXPECT_EQ(d.sink.Messages, std::vector<Text>{LineTooLongText(LanguageOf(german))});
@@ -199,9 +192,9 @@ TEST(StoreEditedValue, AValueTooLongForItsLineIsRefusedWithAMessage) {
         EXPECT_FALSE(d.doc.Unsaved());
         // Up to the limit the value is stored.
         const Text longest(5000 - std::string("</ModelName>").size(), 'y');
-        EXPECT_TRUE(StoreEditedValue(d.doc, d.filter, d.state, {longest}, false, "", "", d.sink,
-                                     LanguageOf(german))
-                        .SourceChanged);
+        EXPECT_TRUE(
+            StoreEditedValue(d.doc, d.state, {longest}, false, "", "", d.sink, LanguageOf(german))
+                .SourceChanged);
     }
 }
 
@@ -216,24 +209,25 @@ TEST(StoreEditedValue, EditThroughFilterViewReachesTheListRowAndItsSource) {
     EXPECT_TRUE(d.Store({"3"}).SourceChanged);
     EXPECT_EQ(d.list.GetRowSource(2), "<Gyro edit=\"yes\">3</Gyro>");
     EXPECT_EQ(d.list.At(2).SubItems, (std::vector<Text>{"3"}));
-    EXPECT_EQ(d.filter.At(0).Value(), "3");
     EXPECT_EQ(d.list.GetRowSource(1), "<Mass edit=\"yes\">4.2</Mass>");
 }
 
 TEST(StoreEditedValue, ARowThatIsGoneTakesNoValue) {
-    // FilterView refilled with other rows: the edited copy is gone, and the old source
-    // position would now name another row.
+    // A FilterView row names its document row, not a position: with a row removed in front
+    // of it the value still reaches it, and once it is gone it reaches no other row.
     {
         Tables d;
         d.Add("Mass", "4.2", "<Mass edit=\"yes\">4.2</Mass>");
         d.Add("Gyro", "4.2", "<Gyro edit=\"yes\">4.2</Gyro>");
+        d.Add("Tail", "4.2", "<Tail edit=\"yes\">4.2</Tail>");
         d.Select(d.Filter(1), "4.2");
-        d.filter.Clear();
-        d.Filter(0);
-        EXPECT_FALSE(d.Store({"9"}).SourceChanged);
-        EXPECT_EQ(d.list.GetRowSource(0), "<Mass edit=\"yes\">4.2</Mass>");
-        EXPECT_EQ(d.list.GetRowSource(1), "<Gyro edit=\"yes\">4.2</Gyro>");
-        EXPECT_EQ(d.filter.At(0).Value(), "4.2");
+        d.Remove(0);
+        EXPECT_TRUE(d.Store({"9"}).SourceChanged);
+        EXPECT_EQ(d.list.GetRowSource(0), "<Gyro edit=\"yes\">9</Gyro>");
+        EXPECT_EQ(d.list.GetRowSource(1), "<Tail edit=\"yes\">4.2</Tail>");
+        d.Remove(0);
+        EXPECT_FALSE(d.Store({"7"}).SourceChanged);
+        EXPECT_EQ(d.list.GetRowSource(0), "<Tail edit=\"yes\">4.2</Tail>");
     }
     // The ListView1 row itself removed.
     {

@@ -96,13 +96,12 @@ TEST(WriteRows, NewRowsWaitForAValueAndHeaderRowsAreNeverWritten) {
               "<?xml version=\"1.0\"?>\r\n<project>\r\n<Radius edit=\"yes\">0.35</Radius>\r\n"
               "</project>\r\n");
 
-    RowTable filter;
     EditorState state;
     state.SelectedRow = state.EditedRow = RowRef{ViewKind::List, list.At(4).Id};
     state.EditorValue = "1";
     Document doc(nullptr);
     doc.Assign(list, "model.xml");
-    StoreEditedValue(doc, filter, state, {"2"}, false, "", "", sink);
+    StoreEditedValue(doc, state, {"2"}, false, "", "", sink);
     EXPECT_EQ(WriteRows(doc.Rows(), facesConverted, sink),
               "<?xml version=\"1.0\"?>\r\n<project>\r\n<Radius edit=\"yes\">0.35</Radius>\r\n"
               "<Gyro edit=\"no\" group=\"5\">2</Gyro>\r\n</project>\r\n");

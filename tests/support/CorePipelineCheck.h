@@ -120,26 +120,24 @@ inline Text CheckTable(const RowTable& table, const char* which) {
     return {};
 }
 
-// Every FilterView row names, by its source position, the ListView1 row it copies (search
-// headings name position 0).
-inline Text CheckFilterView(const RowTable& list, const RowTable& filter) {
-    if (Text f = CheckTable(filter, "FilterView"); !f.empty()) {
-        return f;
+// Every FilterView row shows a row of the list: an element as it is there, a search heading
+// as a group header.
+inline Text CheckFilterView(const RowTable& list, const ShownRows& filter) {
+    if (filter.Count() > kMaxRows) {
+        return "FilterView holds more rows than the list";
     }
     for (std::size_t i = 0; i < filter.Count(); ++i) {
-        const Row& row = filter.At(i);
-        if (row.SubItems.size() != 3) {
-            return "a FilterView row without its three value entries";
-        }
-        const Text& text = row.SubItems[2];
-        std::size_t pos = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), pos);
-        if (ec != std::errc() || end != text.data() + text.size() || pos >= list.Count()) {
-            return "a FilterView row with the source position \"" + text + "\"";
-        }
-        if (pos == 0 ? !StartsWith(row.Caption, "- ") : list.At(pos).Caption != row.Caption) {
+        const ShownPosition shown = filter.At(i).Shown;
+        if (shown.Position >= list.Count() || list.At(shown.Position).Id != filter.At(i).Id) {
             return "FilterView row " + DecimalText(static_cast<long long>(i)) +
-                   " does not copy the row at its source position";
+                   " shows no row of the list";
+        }
+        const Row row = filter.RowAt(list, i);
+        if (shown.Heading ? !StartsWith(row.Caption, "- ") || !row.Value().empty()
+                          : row.Caption != list.At(shown.Position).Caption ||
+                                row.Value() != list.At(shown.Position).Value()) {
+            return "FilterView row " + DecimalText(static_cast<long long>(i)) +
+                   " does not show the row at its position";
         }
     }
     return {};
@@ -194,16 +192,16 @@ inline std::vector<RowState> TableState(const Document& doc) {
 
 // Fills the editor for ref as Timer1Timer does and leaves the panel with values. An edit may
 // change the target row's source and value only: no other row, no row count.
-inline Text StoreAndCheck(Document& doc, RowTable& filter, EditorState& state, std::size_t target,
-                          const std::vector<Text>& values, bool groupChanged, const Text& oldGroup,
-                          const Text& newGroup, MessageSink& sink) {
+inline Text StoreAndCheck(Document& doc, const ShownRows& filter, EditorState& state,
+                          std::size_t target, const std::vector<Text>& values, bool groupChanged,
+                          const Text& oldGroup, const Text& newGroup, MessageSink& sink) {
     const Views views{doc.Rows(), filter};
     std::vector<Text> before;
     for (std::size_t i = 0; i < views.List.Count(); ++i) {
         before.push_back(views.List.GetRowSource(i));
     }
     const StoreResult result =
-        StoreEditedValue(doc, filter, state, values, groupChanged, oldGroup, newGroup, sink);
+        StoreEditedValue(doc, state, values, groupChanged, oldGroup, newGroup, sink);
     if (views.List.Count() != before.size()) {
         return "an edit changed the number of rows";
     }
@@ -214,21 +212,21 @@ inline Text StoreAndCheck(Document& doc, RowTable& filter, EditorState& state, s
     }
     const Text joined = JoinValues(values);
     if (result.SourceChanged && !joined.empty()) {
-        const Row* edited = views.Find(*state.EditedRow);
-        if (views.List.At(target).Value() != joined || edited == nullptr ||
-            edited->Value() != joined || state.EditorValue != joined) {
+        const std::optional<Row> edited = views.Find(*state.EditedRow);
+        if (views.List.At(target).Value() != joined || !edited || edited->Value() != joined ||
+            state.EditorValue != joined) {
             return "a stored value is not shown in the edited row";
         }
     }
     return {};
 }
 
-inline Text EditRow(Document& doc, RowTable& filter, const Catalogue& catalogue, const RowRef& ref,
-                    const PipelineInput& in, bool germanUi, MessageSink& sink) {
+inline Text EditRow(Document& doc, const ShownRows& filter, const Catalogue& catalogue,
+                    const RowRef& ref, const PipelineInput& in, bool germanUi, MessageSink& sink) {
     const Views views{doc.Rows(), filter};
     const std::optional<std::size_t> position = views.SourcePosition(ref);
-    const Row* row = views.Find(ref);
-    if (!position || row == nullptr) {
+    const std::optional<Row> row = views.Find(ref);
+    if (!position || !row) {
         return "the row to edit has no source row";
     }
     const EditorPlan plan = PlanEditor(catalogue, *row, views.List.GetRowSource(*position),
@@ -320,7 +318,7 @@ inline Text RunPipeline(const PipelineInput& in, bool& roundTripChecked) {
             return "normalised rows were not written back as read";
         }
     }
-    auto filter = std::make_unique<RowTable>();
+    auto filter = std::make_unique<ShownRows>();
 
     // The group filter for one FilterBox entry.
     if (!filterBoxItems.empty()) {
@@ -328,7 +326,7 @@ inline Text RunPipeline(const PipelineInput& in, bool& roundTripChecked) {
         const FilterMode mode = FilterModeForEntry(entry);
         const Text filterText = FilterTextFor(mode, filterBoxItems[entry], "");
         if (mode.Kind == FilterKind::Group) {
-            FillFilterView(list, filterText, false, *filter);
+            filter->Assign(list, FilterPositions(list, filterText, false));
         }
         if (Text f = CheckFilterView(list, *filter); !f.empty()) {
             return f;
@@ -337,10 +335,11 @@ inline Text RunPipeline(const PipelineInput& in, bool& roundTripChecked) {
 
     // One edit, in ListView1 or through FilterView.
     const bool inFilter = (in.Flags & kEditInFilterView) != 0 && !filter->Empty();
-    const RowTable& view = inFilter ? *filter : list;
-    if (!view.Empty()) {
-        const RowRef ref{inFilter ? ViewKind::Filter : ViewKind::List,
-                         view.At(in.RowPick % view.Count()).Id};
+    const std::size_t viewCount = inFilter ? filter->Count() : list.Count();
+    if (viewCount > 0) {
+        const std::size_t pick = in.RowPick % viewCount;
+        const RowRef ref =
+            inFilter ? filter->RefAt(pick) : RowRef{ViewKind::List, list.At(pick).Id};
         if (Text f = EditRow(doc, *filter, catalogue, ref, in, germanUi, sink); !f.empty()) {
             return f;
         }
@@ -349,7 +348,7 @@ inline Text RunPipeline(const PipelineInput& in, bool& roundTripChecked) {
     // A search over the edited table.
     const Text term = FilterTextFor(kSearchFilter, "", in.SearchTerm);
     if (!Trim(term).empty()) {
-        FillFilterView(list, term, true, *filter);
+        filter->Assign(list, FilterPositions(list, term, true));
         if (Text f = CheckFilterView(list, *filter); !f.empty()) {
             return f;
         }

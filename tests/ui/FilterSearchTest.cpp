@@ -67,13 +67,13 @@ TEST_F(FilterFixture, GroupFilterShowsOneGroupAndEditsReachTheFullTable) {
         "Inertia|0.012,0.035,0.028||" + std::to_string(mass + 2),
         "Length|0.64||" + std::to_string(length),
         "Height|0.21||" + std::to_string(length + 1)};
-    EXPECT_EQ(RowTexts(form.FilterRows()), group);
+    EXPECT_EQ(FilterTexts(form), group);
 
     // Outside expert mode a click on a check box is undone and changes nothing else.
     const Text massSource = form.ListRows().GetRowSource(mass);
     const int current = FilterView->currentIndex().row();
     ClickCheckBox(FilterView, 1);
-    ASSERT_EQ(form.Editor().SelectedRow, (RowRef{ViewKind::Filter, form.FilterRows().At(1).Id}));
+    ASSERT_EQ(form.Editor().SelectedRow, form.FilterShown().RefAt(1));
     // The highlight goes with the row the editor fills for.
     EXPECT_NE(FilterView->currentIndex().row(), current);
     EXPECT_EQ(FilterView->currentIndex().row(), 1);
@@ -109,7 +109,7 @@ TEST_F(FilterFixture, LastGroupRunsToTheLastRow) {
     const int last = box->count() - 1;
     ASSERT_EQ(box->itemText(last), "Rauch");
     ChooseFilter(last);
-    const std::vector<std::string> rows = RowTexts(form.FilterRows());
+    const std::vector<std::string> rows = FilterTexts(form);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows.front(), "- Rauch -|||" + std::to_string(RowOf("- Rauch -")));
     EXPECT_EQ(rows.back(),
@@ -204,17 +204,18 @@ TEST_F(SearchFixture, ConfirmedSearchShowsHitsUnderTheirHeadingsAndEditsReachThe
     EXPECT_EQ(Suchen->count(), 3);
 
     // Captions in any case and lower-case row-source text match; header rows never do, but
-    // each group with hits gets one copy of its header row, pointing at row 0.
+    // each group with hits gets its header row as heading.
     std::vector<std::string> captions;
-    for (std::size_t i = 0; i < form.FilterRows().Count(); ++i) {
-        const Row& r = form.FilterRows().At(i);
+    const RowTable shown = form.FilterRows();
+    for (std::size_t i = 0; i < shown.Count(); ++i) {
+        const Row& r = shown.At(i);
         captions.push_back(r.Caption);
-        if (r.Caption.rfind("- ", 0) == 0) {
-            EXPECT_EQ(r.SubItems.at(2), "0") << r.Caption;
+        const ShownPosition at = form.FilterShown().At(i).Shown;
+        EXPECT_EQ(at.Heading, r.Caption.rfind("- ", 0) == 0) << r.Caption;
+        if (at.Heading) {
             EXPECT_FALSE(r.Checked);
-        } else {
-            EXPECT_EQ(form.ListRows().At(std::stoul(r.SubItems.at(2))).Caption, r.Caption);
         }
+        EXPECT_EQ(form.ListRows().At(at.Position).Caption, r.Caption);
     }
     const std::vector<std::string> expected = {"- Hauptrotor Einstellungen -",
                                                "MainRotorRPM",
@@ -285,7 +286,7 @@ TEST_F(SearchFixture, AnsweringNoLeavesEverythingAndEnglishAsksInEnglish) {
                                            "GyroGain|0.75||" + std::to_string(gain),
                                            "GyroHeadingHold|1||" + std::to_string(gain + 1),
                                            "GyroDelay|0.02||" + std::to_string(gain + 2)};
-    EXPECT_EQ(RowTexts(form.FilterRows()), hits);
+    EXPECT_EQ(FilterTexts(form), hits);
     TypeSearch("stop searching");
     EXPECT_TRUE(ListView1->isVisible());
     EXPECT_FALSE(FilterView->isVisible());

@@ -167,8 +167,22 @@ class FormFixture : public ::testing::Test {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    // The texts of a list's rows: caption, value, row mark (and the source position in
-    // FilterView), joined by "|".
+    // The texts of FilterView's rows: caption, value, row mark and the document position the
+    // row stands for (0 for a search heading), joined by "|".
+    static std::vector<std::string> FilterTexts(const Form1& form) {
+        std::vector<std::string> out;
+        const RowTable rows = form.FilterRows();
+        for (std::size_t i = 0; i < rows.Count(); ++i) {
+            const Row& r = rows.At(i);
+            const std::optional<std::size_t> pos =
+                SourcePositionOf(form.ListRows(), form.FilterShown().RefAt(i));
+            out.push_back(r.Caption + "|" + r.Value() + "|" + r.Mark() + "|" +
+                          (pos ? std::to_string(*pos) : std::string("?")));
+        }
+        return out;
+    }
+
+    // The texts of a list's rows: caption, value and row mark, joined by "|".
     static std::vector<std::string> RowTexts(const RowTable& rows) {
         std::vector<std::string> out;
         for (std::size_t i = 0; i < rows.Count(); ++i) {

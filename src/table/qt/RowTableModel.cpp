@@ -43,27 +43,37 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const {
     }
     const Row& row = table_.At(static_cast<std::size_t>(index.row()));
     switch (role) {
-        case Qt::DisplayRole:
-            return index.column() == 0 ? OneLine(row.Caption) : OneLine(row.Value());
         case Qt::ToolTipRole:
             if (index.column() == 0) {
                 const std::optional<Text> warning = WarningOf(index.row());
                 return warning ? ToQString(*warning) : QVariant();
             }
-            return row.Value().size() > 30 ? ToQString(row.Value()) : QVariant();
+            break;
         case Qt::DecorationRole:
             return index.column() == 0 && WarningOf(index.row()) ? warningMark_ : QVariant();
+        default:
+            break;
+    }
+    return RowData(row, index.column(), role, expertMode_());
+}
+
+QVariant RowData(const Row& row, int column, int role, bool expertMode) {
+    switch (role) {
+        case Qt::DisplayRole:
+            return column == 0 ? OneLine(row.Caption) : OneLine(row.Value());
+        case Qt::ToolTipRole:
+            return column == 1 && row.Value().size() > 30 ? ToQString(row.Value()) : QVariant();
         case Qt::CheckStateRole:
-            if (index.column() == 0) {
+            if (column == 0) {
                 return row.Checked ? Qt::Checked : Qt::Unchecked;
             }
             return {};
         case Qt::ForegroundRole: {
-            const RowColours c = RowColoursFor(row, expertMode_());
+            const RowColours c = RowColoursFor(row, expertMode);
             return c.Foreground ? QBrush(ToQColor(*c.Foreground)) : QVariant();
         }
         case Qt::BackgroundRole: {
-            const RowColours c = RowColoursFor(row, expertMode_());
+            const RowColours c = RowColoursFor(row, expertMode);
             return c.Background ? QBrush(ToQColor(*c.Background)) : QVariant();
         }
         default:

@@ -33,6 +33,7 @@ class RowTableModel : public QAbstractTableModel, public DocumentListener {
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     const RowTable& Table() const { return table_; }
+    bool ExpertMode() const { return expertMode_(); }
 
     // The warning of a row in the interface language, none for a row without one: shown as
     // mark in the Key column, its text as the column's tool tip. The row's colours stay.
@@ -76,6 +77,9 @@ class RowTableModel : public QAbstractTableModel, public DocumentListener {
     QIcon warningMark_;
     Language language_ = Language::German;
 };
+
+// What a row shows in column for role, warnings aside (the model's own).
+QVariant RowData(const Row& row, int column, int role, bool expertMode);
 
 // Draws the rows as the view would, with check boxes that stand out on the black list.
 class RowDelegate : public QStyledItemDelegate {
