@@ -113,8 +113,7 @@ Form1::Form1(const Options& options)
       files_(options.Files),
       args_(options.Args),
       programFolder_(options.ProgramFolder),
-      doc_(options.TimeOfDay ? options.TimeOfDay : TimeOfDaySource(TimeOfDayNow)),
-      keepRecentFiles_(options.KeepRecentFiles) {
+      doc_(options.TimeOfDay ? options.TimeOfDay : TimeOfDaySource(TimeOfDayNow)) {
     setObjectName("Form1");
     setWindowTitle("Kovan Tavi");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -122,7 +121,7 @@ Form1::Form1(const Options& options)
     designScale_ = DesignScaleFor(font());
     resize(Dp(kDesignedWidth), Dp(kDesignedHeight));
     BuildComponents();
-    BuildFileCommands();
+    BuildFileCommands(options.KeepRecentFiles);
     ScaleDesign(this, designScale_);
     toolBarPlace_ = topleftpanel->x();
     LayoutToolBar();

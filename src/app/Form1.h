@@ -43,6 +43,7 @@ class DialogService;
 class FileStore;
 class IniFile;
 class ProgramStarter;
+class RecentFilesMenu;
 class FilterProxyModel;
 class RowTableModel;
 class ValueColumnStretch;
@@ -168,11 +169,9 @@ class Form1 : public QWidget {
     void BuildEditorPanels();
     void ApplyLanguageTexts();
     void LoadDocumentationFiles();
-    void BuildFileCommands();
+    // keepRecentFiles: see Options::KeepRecentFiles.
+    void BuildFileCommands(bool keepRecentFiles);
     void ApplyFileCommandTexts();
-    void FillRecentMenu();
-    // Puts path first on the recent-files list (unless this run keeps none).
-    void RememberRecentFile(const std::string& path);
     // The window's caption names the open file.
     void ShowFileName();
     void ReadSettings();
@@ -347,8 +346,8 @@ class Form1 : public QWidget {
     QToolButton* StatusClose = nullptr;
     QFileSystemWatcher* DiskWatcher = nullptr;
     QTimer* DiskTimer = nullptr;
-    QTimer* StatusTimer = nullptr;  // hides a status message that only reports
-    QMenu* RecentMenu = nullptr;    // the open button's menu: recent files and save as
+    QTimer* StatusTimer = nullptr;          // hides a status message that only reports
+    RecentFilesMenu* RecentMenu = nullptr;  // the open button's menu: recent files and save as
     QAction* SaveAsAction = nullptr;
     std::vector<std::pair<QAbstractButton*, QKeySequence>> shortcuts_;
     ValueColumnStretch* listValueColumn_ = nullptr;
@@ -381,10 +380,9 @@ class Form1 : public QWidget {
     bool commaArmed_ = false;
     bool runningOnLinux_ = false;  // "/bin/bash" exists: Linux paths and programs
     bool editorFilledOnce_ = false;
-    QPointer<QObject> keyPressedIn_;  // the receiver of the key pressed last, until released
-    bool statusAboutDisk_ = false;    // the status line holds only while the file differs
-    bool reloadFailed_ = false;       // the file changed on disk could not be read again
-    bool keepRecentFiles_ = true;
+    QPointer<QObject> keyPressedIn_;        // the receiver of the key pressed last, until released
+    bool statusAboutDisk_ = false;          // the status line holds only while the file differs
+    bool reloadFailed_ = false;             // the file changed on disk could not be read again
     std::optional<std::size_t> statusRow_;  // the document row the status line names
     Text filterText_;
     QString baseCaption_;

@@ -18,6 +18,7 @@
 #include "app/CompareWindow.h"
 #include "app/Form1.h"
 #include "app/KeyName.h"
+#include "app/RecentFilesMenu.h"
 #include "platform/FileIdentity.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
@@ -84,7 +85,7 @@ void Form1::OpenDocument(const std::string& path, bool report) {
     reloadFailed_ = false;
     HideStatus();
     WatchOpenFile();
-    RememberRecentFile(doc_.FilePath());
+    RecentMenu->Remember(doc_.FilePath());
     ShowOpenedDocument(false);
     // A keyboard user goes on in the table (a field being typed in keeps the focus).
     if (!IsEditorField(QApplication::focusWidget())) {
@@ -213,7 +214,7 @@ void Form1::RunSave(const std::function<Document::SaveOutcome(MessageSink&)>& sa
         HideStatus();
         if (newName) {
             openFileName_ = doc_.FilePath();
-            RememberRecentFile(doc_.FilePath());
+            RecentMenu->Remember(doc_.FilePath());
             if (!outcome.Reopened) {
                 ShowFileName();
             }
