@@ -191,6 +191,36 @@ TEST_F(FileCommands, AnOldSettingsFileKeepsWorkingAndGetsTheListBesideItsKeys) {
     EXPECT_EQ(IniFile(IniPath(), Files).ReadString("RecentFiles", "File1", ""), SamplePath());
 }
 
+// A run that keeps no recent files (the batch screenshot) shows the list but never changes it:
+// not for a file opened, nor for a listed file that is gone.
+TEST_F(FileCommands, ARunThatKeepsNoRecentFilesLeavesTheListAlone) {
+    CopyDocumentation();
+    CopySample();
+    const std::string small = WriteSmall();
+    const std::string ini = "[RecentFiles]\r\nFile1=" + small + "\r\n";
+    WriteIni(ini);
+    Form1::Options options;
+    options.ProgramFolder = ProgramFolder();
+    options.Dialogs = &Dialogs;
+    options.Starter = &Starter;
+    options.Files = &Files;
+    options.KeepRecentFiles = false;
+    Form = std::make_unique<Form1>(options);
+    Form->show();
+    open_it = Find<QToolButton>("open_it");
+
+    OpenWithDialog(SamplePath());
+    EXPECT_EQ(Form->Doc().FilePath(), SamplePath());
+    EXPECT_EQ(Form->RecentFiles(), std::vector<std::string>{small});
+
+    ASSERT_TRUE(QFile::remove(PathToQString(small)));
+    Dialogs.Messages.clear();
+    ChooseRecent(1);
+    EXPECT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Form->RecentFiles(), std::vector<std::string>{small});
+    EXPECT_EQ(ReadBytes(IniPath()).substr(0, ini.size()), ini);
+}
+
 TEST_F(FileCommands, AFileNamedOnTheCommandLineJoinsTheList) {
     Form1& form = StartEmpty({SamplePath()});
     ASSERT_TRUE(WaitFor([&] { return form.EditorFilledOnce(); }));
