@@ -101,6 +101,11 @@ for ((round = 1; round <= rounds; round++)); do
 
     # A completed save afterwards removes the temporaries the killed run left (not the copy).
     if [[ ! -e $copy ]]; then
+        # A save counts only temporaries from before its own start (less a second for the file
+        # clock) as left over: let a temporary of the killed run grow that old first.
+        if ls -A "$folder" "$folder/backup" 2>/dev/null | grep -q '\.~'; then
+            sleep 1.2
+        fi
         "$exe" --set "$model" "Mass=3.$round" --force >/dev/null 2>"$work/next.err" ||
             problem+=" the next save failed: $(cat "$work/next.err");"
         left=$(ls -A "$folder" "$folder/backup" 2>/dev/null | grep -c '\.~')
