@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,7 +26,9 @@
 #include "app/BusyScope.h"
 #include "app/CompareWindow.h"
 #include "app/DesignScale.h"
+#include "app/DiskWatch.h"
 #include "app/Icons.h"
+#include "app/StatusLine.h"
 #include "app/ValueColumnStretch.h"
 #include "cli/CommandLine.h"
 #include "platform/IniFile.h"
@@ -53,12 +54,6 @@ constexpr int kPanel1Height = 41;
 constexpr int kPanel2Width = 214;
 constexpr int kColumn0Width = 270;
 constexpr int kColumn1Width = 201;
-constexpr int kStatusHeight = 28;
-// How long the window waits after a change on disk before it looks: a program that saves
-// writes, renames and sets attributes in several steps.
-constexpr int kDiskSettleMs = 300;
-// How long a status message that only reports (a reload done) stays.
-constexpr int kStatusNoticeMs = 10000;
 
 const QColor kWindowBack(0, 0, 0);
 const QColor kWindowText(255, 255, 0);
@@ -243,40 +238,8 @@ void Form1::BuildComponents() {
     Splitter1->setHandleWidth(4);
     outer->addWidget(Splitter1, 1);
 
-    // The status line: a strip under the table, shown only while there is something to say
-    // about the open file (changed by another program), yellow on black like the window.
-    StatusPanel = new QFrame(this);
-    StatusPanel->setObjectName("StatusPanel");
-    StatusPanel->setFixedHeight(kStatusHeight);
-    auto* status = new QHBoxLayout(StatusPanel);
-    status->setContentsMargins(8, 2, 4, 2);
-    status->setSpacing(8);
-    StatusText = new QLabel(StatusPanel);
-    StatusText->setObjectName("StatusText");
-    StatusText->setTextFormat(Qt::PlainText);
-    status->addWidget(StatusText, 1);
-    ReloadButton = new QPushButton(StatusPanel);
-    ReloadButton->setObjectName("ReloadButton");
-    ReloadButton->setFocusPolicy(Qt::NoFocus);
-    status->addWidget(ReloadButton);
-    ShowRowButton = new QPushButton(StatusPanel);
-    ShowRowButton->setObjectName("ShowRowButton");
-    ShowRowButton->setFocusPolicy(Qt::NoFocus);
-    ShowRowButton->hide();
-    status->addWidget(ShowRowButton);
-    StatusClose = new QToolButton(StatusPanel);
-    StatusClose->setObjectName("StatusClose");
-    StatusClose->setText(QStringLiteral("\u00D7"));
-    StatusClose->setAutoRaise(true);
-    StatusClose->setFocusPolicy(Qt::NoFocus);
-    {
-        QPalette p = StatusClose->palette();
-        p.setColor(QPalette::ButtonText, kWindowText);
-        StatusClose->setPalette(p);
-    }
-    status->addWidget(StatusClose);
+    StatusPanel = new StatusLine(this, kWindowText);
     outer->addWidget(StatusPanel);
-    StatusPanel->hide();
 
     Panel2 = new QFrame(Splitter1);
     Panel2->setObjectName("Panel2");
@@ -434,28 +397,12 @@ void Form1::BuildComponents() {
     connect(SearchTimer, &QTimer::timeout, this,
             [this] { Guarded([this] { SearchTimerTimer(); }); });
 
-    DiskWatcher = new QFileSystemWatcher(this);
-    DiskWatcher->setObjectName("DiskWatcher");
-    DiskTimer = new QTimer(this);
-    DiskTimer->setObjectName("DiskTimer");
-    DiskTimer->setSingleShot(true);
-    DiskTimer->setInterval(kDiskSettleMs);
-    connect(DiskWatcher, &QFileSystemWatcher::fileChanged, DiskTimer, qOverload<>(&QTimer::start));
-    connect(DiskWatcher, &QFileSystemWatcher::directoryChanged, DiskTimer,
-            qOverload<>(&QTimer::start));
-    connect(DiskTimer, &QTimer::timeout, this,
-            [this] { Guarded([this] { DiskWatcherChange(); }); });
-    connect(ShowRowButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { ShowRowClick(); }); });
-    connect(ReloadButton, &QPushButton::clicked, this,
+    Disk = new DiskWatch(this);
+    connect(Disk, &DiskWatch::Changed, this, [this] { Guarded([this] { DiskWatcherChange(); }); });
+    connect(StatusPanel, &StatusLine::ShowRowClicked, this,
+            [this](std::size_t row) { Guarded([&] { ShowRowClick(row); }); });
+    connect(StatusPanel, &StatusLine::ReloadClicked, this,
             [this] { Guarded([this] { ReloadClick(); }); });
-    connect(StatusClose, &QToolButton::clicked, this,
-            [this] { Guarded([this] { HideStatus(); }); });
-    StatusTimer = new QTimer(this);
-    StatusTimer->setObjectName("StatusTimer");
-    StatusTimer->setSingleShot(true);
-    StatusTimer->setInterval(kStatusNoticeMs);
-    connect(StatusTimer, &QTimer::timeout, this, [this] { Guarded([this] { HideStatus(); }); });
     // Every tool-bar button has a key; its tip names it (Ctrl+S and the undo keys are the
     // window's own, the undo buttons name theirs in their tips).
     AddShortcut(open_it, QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -553,9 +500,7 @@ void Form1::ApplyLanguageTexts() {
     if (compare_ != nullptr) {
         compare_->SetLanguage(language);
     }
-    ReloadButton->setText(ToQString(Say(LanguageOf(germanUi_), Msg::ButtonReload)));
-    ShowRowButton->setText(ToQString(Say(LanguageOf(germanUi_), Msg::ButtonShow)));
-    StatusClose->setToolTip(ToQString(Say(LanguageOf(germanUi_), Msg::StatusHide)));
+    StatusPanel->SetLanguage(LanguageOf(germanUi_));
     dialogs_->SetLanguage(LanguageOf(germanUi_));
     ApplyFileCommandTexts();
     const Text prompt = SearchPromptEntry(LanguageOf(germanUi_));

@@ -22,7 +22,6 @@
 #include "tools/ValueFormat.h"
 
 class QComboBox;
-class QFileSystemWatcher;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -48,6 +47,8 @@ class FilterProxyModel;
 class RowTableModel;
 class ValueColumnStretch;
 class CompareWindow;
+class DiskWatch;
+class StatusLine;
 struct VersionChoice;
 
 class Form1 : public QWidget {
@@ -125,7 +126,7 @@ class Form1 : public QWidget {
     void ReloadClick();
     // The status line's show button: the full table with the row that an undo or redo changed
     // outside the filtered view selected.
-    void ShowRowClick();
+    void ShowRowClick(std::size_t row);
     // The problem button: the list of the messages about the open file, again.
     void problems_itClick();
 
@@ -201,7 +202,6 @@ class Form1 : public QWidget {
     // it, changed by another program (with the reload button), or gone from the disk.
     enum class DiskNotice { Reloaded, Changed, Missing };
     void ShowDiskNotice(DiskNotice notice);
-    void HideStatus();
     // A save (or a save under a new name): messages of a re-open gathered, the file watched,
     // the views, title and recent list following what was written.
     void RunSave(const std::function<Document::SaveOutcome(MessageSink&)>& save, bool newName);
@@ -253,7 +253,8 @@ class Form1 : public QWidget {
     void ShowProblemsButton();
     // Selects the row that holds line `line` of the open file, in the full table.
     void SelectFileLine(std::size_t line);
-    // Selects a row of the document in the full table (leaving a filtered view).
+    // Selects a row of the document in the full table (leaving a filtered view), with its
+    // editor filled.
     void SelectTableRow(std::size_t row);
     // Moves a window that opens beside this one to where it covers little of the table.
     void PlaceBeside(QWidget& window) const;
@@ -339,14 +340,8 @@ class Form1 : public QWidget {
     QMenu* PopupMenu2 = nullptr;
     QMenu* PopupMaterial = nullptr;
     QAction* Ordner1 = nullptr;
-    QFrame* StatusPanel = nullptr;
-    QLabel* StatusText = nullptr;
-    QPushButton* ReloadButton = nullptr;
-    QPushButton* ShowRowButton = nullptr;  // shows the row the status line names
-    QToolButton* StatusClose = nullptr;
-    QFileSystemWatcher* DiskWatcher = nullptr;
-    QTimer* DiskTimer = nullptr;
-    QTimer* StatusTimer = nullptr;          // hides a status message that only reports
+    StatusLine* StatusPanel = nullptr;      // under the table: the file on disk, a row elsewhere
+    DiskWatch* Disk = nullptr;              // the open file, changed by other programs
     RecentFilesMenu* RecentMenu = nullptr;  // the open button's menu: recent files and save as
     QAction* SaveAsAction = nullptr;
     std::vector<std::pair<QAbstractButton*, QKeySequence>> shortcuts_;
@@ -380,10 +375,7 @@ class Form1 : public QWidget {
     bool commaArmed_ = false;
     bool runningOnLinux_ = false;  // "/bin/bash" exists: Linux paths and programs
     bool editorFilledOnce_ = false;
-    QPointer<QObject> keyPressedIn_;        // the receiver of the key pressed last, until released
-    bool statusAboutDisk_ = false;          // the status line holds only while the file differs
-    bool reloadFailed_ = false;             // the file changed on disk could not be read again
-    std::optional<std::size_t> statusRow_;  // the document row the status line names
+    QPointer<QObject> keyPressedIn_;  // the receiver of the key pressed last, until released
     Text filterText_;
     QString baseCaption_;
     Text modelPath_;

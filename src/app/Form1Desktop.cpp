@@ -113,6 +113,7 @@ void Form1::SelectFileLine(std::size_t line) {
 void Form1::SelectTableRow(std::size_t row) {
     if (!FilterView->isHidden()) {
         // The full table holds every row: back to it, with the filter box on its first entry.
+        // The editor, filled for a row of the filtered view, is emptied first.
         {
             const QSignalBlocker block(FilterBox);
             FilterBox->setCurrentIndex(0);
@@ -122,6 +123,8 @@ void Form1::SelectTableRow(std::size_t row) {
         ShowFiltered(FilterModeForEntry(0));
     }
     SelectRow(ListView1, static_cast<int>(row));
+    // The editor follows at once: what is typed next belongs to the row now highlighted.
+    Timer1Timer();
 }
 
 // --- Keys ----------------------------------------------------------------------------------

@@ -4,8 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,9 +14,11 @@
 
 #include "app/BusyScope.h"
 #include "app/CompareWindow.h"
+#include "app/DiskWatch.h"
 #include "app/Form1.h"
 #include "app/KeyName.h"
 #include "app/RecentFilesMenu.h"
+#include "app/StatusLine.h"
 #include "platform/FileIdentity.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
@@ -82,8 +82,8 @@ void Form1::OpenDocument(const std::string& path, bool report) {
         ShowGathered(gathered.Take(), path, true);
         throw;
     }
-    reloadFailed_ = false;
-    HideStatus();
+    Disk->SetReloadRefused(false);
+    StatusPanel->Hide();
     WatchOpenFile();
     RecentMenu->Remember(doc_.FilePath());
     ShowOpenedDocument(false);
@@ -211,7 +211,7 @@ void Form1::RunSave(const std::function<Document::SaveOutcome(MessageSink&)>& sa
     // The save put a new file in place of the one watched, or the document goes on in another.
     WatchOpenFile();
     if (outcome.Written) {
-        HideStatus();
+        StatusPanel->Hide();
         if (newName) {
             openFileName_ = doc_.FilePath();
             RecentMenu->Remember(doc_.FilePath());
@@ -281,15 +281,15 @@ void Form1::DiskWatcherChange() {
     }
     // Not in the middle of a question or of a change the window is making: later.
     if (busy_ || QApplication::activeModalWidget() != nullptr) {
-        DiskTimer->start();
+        Disk->Later();
         return;
     }
     WatchOpenFile();
     switch (doc_.DiskChange()) {
         case DiskState::Same:
             // Back as it was (the other program undid its change): nothing to say any more.
-            if (statusAboutDisk_) {
-                HideStatus();
+            if (StatusPanel->SaysFileDiffers()) {
+                StatusPanel->Hide();
             }
             return;
         case DiskState::Missing:
@@ -300,13 +300,11 @@ void Form1::DiskWatcherChange() {
     }
     // A value being typed counts as a change too: reloading would take it away.
     const bool typing = IsEditorField(QApplication::focusWidget());
-    // A file that could not be read again is not tried at every further change (each try
-    // would show its refusal again): the reload is offered instead.
-    if (!doc_.Unsaved() && !typing && !reloadFailed_) {
-        reloadFailed_ = true;
+    if (!doc_.Unsaved() && !typing && !Disk->ReloadRefused()) {
+        Disk->SetReloadRefused(true);
         ShowDiskNotice(DiskNotice::Changed);  // stays when the file cannot be read
         ReloadFromDisk(false);
-        reloadFailed_ = false;
+        Disk->SetReloadRefused(false);
         ShowDiskNotice(DiskNotice::Reloaded);
         return;
     }
@@ -314,25 +312,7 @@ void Form1::DiskWatcherChange() {
 }
 
 void Form1::WatchOpenFile() {
-    if (!DiskWatcher->files().isEmpty()) {
-        DiskWatcher->removePaths(DiskWatcher->files());
-    }
-    if (!DiskWatcher->directories().isEmpty()) {
-        DiskWatcher->removePaths(DiskWatcher->directories());
-    }
-    if (!doc_.IsOpen() || doc_.FilePath().empty()) {
-        return;
-    }
-    // The folder too: a program that saves by renaming a new file over the old one ends the
-    // watch of the old file, and a file removed and written again shows only there.
-    const QString file = PathToQString(doc_.FilePath());
-    const QString folder = QFileInfo(file).absolutePath();
-    if (QFileInfo::exists(file)) {
-        DiskWatcher->addPath(file);
-    }
-    if (QFileInfo(folder).isDir()) {
-        DiskWatcher->addPath(folder);
-    }
+    Disk->Watch(doc_.IsOpen() ? doc_.FilePath() : std::string());
 }
 
 void Form1::ShowDiskNotice(DiskNotice notice) {
@@ -349,32 +329,19 @@ void Form1::ShowDiskNotice(DiskNotice notice) {
             text = UiText(LanguageOf(germanUi_), Msg::DiskMissing);
             break;
     }
-    StatusText->setText(text.arg(name));
-    ReloadButton->setVisible(notice == DiskNotice::Changed);
-    ShowRowButton->hide();
-    statusRow_.reset();
-    StatusPanel->show();
-    // What is done is said for a while; what still differs stays until it no longer does.
-    if (notice == DiskNotice::Reloaded) {
-        StatusTimer->start();
-    } else {
-        StatusTimer->stop();
+    switch (notice) {
+        case DiskNotice::Reloaded:
+            StatusPanel->ShowReport(text.arg(name));
+            break;
+        case DiskNotice::Changed:
+        case DiskNotice::Missing:
+            StatusPanel->ShowFileDiffers(text.arg(name), notice == DiskNotice::Changed);
+            break;
     }
-    // What the other two say holds only while the file differs from the document.
-    statusAboutDisk_ = notice != DiskNotice::Reloaded;
-}
-
-void Form1::HideStatus() {
-    StatusTimer->stop();
-    ShowRowButton->hide();
-    statusRow_.reset();
-    StatusPanel->hide();
-    StatusText->clear();
-    statusAboutDisk_ = false;
 }
 
 QString Form1::StatusLineText() const {
-    return StatusPanel->isVisible() ? StatusText->text() : QString();
+    return StatusPanel->Text();
 }
 
 void Form1::UndoClick() {
@@ -428,27 +395,15 @@ void Form1::ShowHistoryStep(const HistoryStep& step) {
 void Form1::ShowStepOutsideView(const HistoryStep& step) {
     const QString name = ToQString(Trim(doc_.Rows().At(step.Position).Caption));
     const QString text = UiText(LanguageOf(germanUi_), Msg::StepOutsideView);
-    HideStatus();
-    StatusText->setText(text.arg(name));
-    ReloadButton->hide();
-    statusRow_ = step.Position;
-    ShowRowButton->show();
-    StatusPanel->show();
+    StatusPanel->ShowRowElsewhere(text.arg(name), step.Position);
 }
 
-void Form1::ShowRowClick() {
-    const std::optional<std::size_t> row = statusRow_;
-    HideStatus();
-    if (!row || *row >= doc_.Rows().Count()) {
-        return;
+void Form1::ShowRowClick(std::size_t row) {
+    // A value being typed belongs to the row it was typed for (the button leaves the focus).
+    StorePendingValue();
+    if (row < doc_.Rows().Count()) {
+        SelectTableRow(row);
     }
-    {
-        const BusyScope busy(busy_);
-        FilterBox->setCurrentIndex(0);
-    }
-    ShowFiltered(FilterModeForEntry(0));
-    SelectRow(ListView1, static_cast<int>(*row));
-    Timer1Timer();
 }
 
 void Form1::UpdateDocumentState() {

@@ -49,14 +49,8 @@ void Form1::Coloshape1Click(int tag) {
             Timer1Timer();
             return;
         }
-        {
-            const BusyScope busy(busy_);
-            FilterBox->setCurrentIndex(0);
-        }
-        ShowFiltered(FilterModeForEntry(0));
     }
-    SelectRow(ListView1, static_cast<int>(*added));
-    Timer1Timer();
+    SelectTableRow(*added);
 }
 
 void Form1::ModellEditClick() {

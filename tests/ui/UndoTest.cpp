@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 #include "FormFixture.h"
 #include "platform/Ttunit.h"
@@ -263,4 +264,29 @@ TEST_F(UndoFixture, AnUndoOutsideTheFilteredViewIsNamedAndCanBeShown) {
     EXPECT_EQ(ListView1->currentIndex().row(), rpm);
     EXPECT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == "2600"; }));
     EXPECT_TRUE(form.StatusLineText().isEmpty());
+}
+
+// The show button takes no focus: a value still being typed in the filtered view's editor is
+// stored for its own row before the editor turns to the row shown.
+TEST_F(UndoFixture, AValueBeingTypedIsKeptWhenTheStatusLineShowsAnotherRow) {
+    Form1& form = Open();
+    const int rpm = RowOf("MainRotorRPM");
+    const int mass = RowOf("Mass");
+    Edit(ListView1, rpm, "2600", "2700");
+    ChooseFilter(3);
+    QTest::mouseClick(undo_it, Qt::LeftButton);
+    const std::vector<std::string> shown = FilterTexts(form);
+    const auto massRow = std::find_if(
+        shown.begin(), shown.end(), [](const std::string& t) { return t.rfind("Mass|", 0) == 0; });
+    ASSERT_NE(massRow, shown.end());
+    Select("FilterView", static_cast<int>(massRow - shown.begin()));
+    ASSERT_TRUE(WaitFor([&] { return edit1val->isVisible() && edit1val->text() == "0.82"; }));
+    edit1val->setFocus();
+    edit1val->selectAll();
+    QTest::keyClicks(edit1val, "0.9");
+    QTest::mouseClick(Find<QPushButton>("ShowRowButton"), Qt::LeftButton);
+    EXPECT_EQ(form.ListRows().At(mass).Value(), "0.9");
+    EXPECT_EQ(form.ListRows().At(rpm).Value(), "2600");
+    EXPECT_EQ(ListView1->currentIndex().row(), rpm);
+    EXPECT_TRUE(WaitFor([&] { return edit1val->text() == "2600"; }));
 }
