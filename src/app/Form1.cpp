@@ -28,6 +28,7 @@
 #include "app/DesignScale.h"
 #include "app/DiskWatch.h"
 #include "app/Icons.h"
+#include "app/RowViews.h"
 #include "app/StatusLine.h"
 #include "app/ValueColumnStretch.h"
 #include "cli/CommandLine.h"
@@ -67,37 +68,6 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon,
     b->setFocusPolicy(Qt::NoFocus);  // picture buttons never take the focus from an editor
     b->setGeometry(x, 4, 33, 33);
     return b;
-}
-
-QTreeView* ReportView(QWidget* parent, const char* name) {
-    auto* v = new QTreeView(parent);
-    v->setObjectName(name);
-    v->setRootIsDecorated(false);
-    v->setItemsExpandable(false);
-    v->setUniformRowHeights(true);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setSortingEnabled(false);
-    v->setAllColumnsShowFocus(true);
-    v->setFrameShape(QFrame::NoFrame);
-    auto* style = new FocusFrameStyle();  // a focus frame that can be seen
-    style->setParent(v);
-    v->setStyle(style);
-    v->header()->setSectionsClickable(false);
-    v->header()->setSectionsMovable(false);
-    v->header()->setStretchLastSection(false);
-    QPalette p = v->palette();
-    p.setColor(QPalette::Base, kWindowBack);
-    p.setColor(QPalette::AlternateBase, kWindowBack);
-    p.setColor(QPalette::Text, kWindowText);
-    // The selection stays visible while the list does not have the focus.
-    p.setColor(QPalette::Inactive, QPalette::Highlight,
-               p.color(QPalette::Active, QPalette::Highlight));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               p.color(QPalette::Active, QPalette::HighlightedText));
-    v->setPalette(p);
-    return v;
 }
 
 }  // namespace
@@ -272,64 +242,34 @@ void Form1::BuildComponents() {
     }
     left->addWidget(RichEdit, 1);
 
-    auto* right = new QWidget(Splitter1);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    ListView1 = ReportView(right, "ListView1");
-    FilterView = ReportView(right, "FilterView");
-    rightLayout->addWidget(ListView1);
-    rightLayout->addWidget(FilterView);
-    FilterView->hide();
+    Rows = new RowViews(
+        Splitter1, doc_, [this] { return expertMode_; },
+        [this](std::size_t row) { return FormatWarning(row); },
+        RowViews::Look{kWindowBack, kWindowText, Dp(kColumn0Width), Dp(kColumn1Width)});
+    Rows->setObjectName("RowViews");
+    ListView1 = Rows->ListView();
+    FilterView = Rows->FilterView();
     Splitter1->addWidget(Panel2);
-    Splitter1->addWidget(right);
+    Splitter1->addWidget(Rows);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({Dp(kPanel2Width), Dp(kDesignedWidth - kPanel2Width)});
 
-    auto expert = [this] { return expertMode_; };
-    listModel_ = new RowTableModel(doc_.Rows(), expert, this);
-    listModel_->SetRowWarning([this](std::size_t row) { return FormatWarning(row); },
-                              Icons::Warning());
-    // FilterView shows positions of the list's rows: it follows them through the list's model.
-    filterModel_ = new FilterProxyModel(listModel_, this);
-    // The list's model follows the document's rows by the document's own notices.
-    doc_.AddListener(listModel_);
-    ListView1->setModel(listModel_);
-    FilterView->setModel(filterModel_);
-    for (QTreeView* v : {ListView1, FilterView}) {
-        v->setItemDelegate(new RowDelegate(v));
-        v->setColumnWidth(0, Dp(kColumn0Width));
-        v->setColumnWidth(1, Dp(kColumn1Width));
-    }
-    listValueColumn_ = new ValueColumnStretch(ListView1, 1);
-    filterValueColumn_ = new ValueColumnStretch(FilterView, 1);
-    auto wireView = [this](QTreeView* v, auto* m, ViewKind kind) {
-        connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, kind](const QModelIndex& current, const QModelIndex& previous) {
-                    Guarded([&] {
-                        if (previous.isValid()) {
-                            ListView1Change(kind, static_cast<std::size_t>(previous.row()));
-                        }
-                        ListView1Change(kind, current.isValid()
-                                                  ? std::optional<std::size_t>(current.row())
-                                                  : std::nullopt);
-                    });
-                });
-        using Model = std::remove_pointer_t<decltype(m)>;
-        connect(m, &Model::CheckClicked, this, [this, v, kind](int row, bool checked) {
-            Guarded([&] {
-                // The row whose box is clicked becomes the highlighted one too: the editor that
-                // fills for it must never stand beside another row's highlight.
-                if (v->currentIndex().row() != row) {
-                    const BusyScope busy(busy_);
-                    SelectRow(v, row);
-                }
-                ListView1Change(kind, static_cast<std::size_t>(row), checked);
+    connect(Rows, &RowViews::CurrentRowChanged, this,
+            [this](ViewKind kind, std::optional<std::size_t> row) {
+                Guarded([&] { ListView1Change(kind, row); });
             });
+    connect(Rows, &RowViews::CheckClicked, this, [this](ViewKind kind, std::size_t row, bool on) {
+        Guarded([&] {
+            // The row whose box is clicked becomes the highlighted one too: the editor that
+            // fills for it must never stand beside another row's highlight.
+            if (ViewOf(kind)->currentIndex().row() != static_cast<int>(row)) {
+                const BusyScope busy(busy_);
+                Rows->Select(kind, static_cast<int>(row));
+            }
+            ListView1Change(kind, row, on);
         });
-    };
-    wireView(ListView1, listModel_, ViewKind::List);
-    wireView(FilterView, filterModel_, ViewKind::Filter);
+    });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -494,8 +434,8 @@ void Form1::ApplyLanguageTexts() {
     SetButtonTip(compare_it, Say(language, Msg::TipCompare));
     ShowProblemsButton();
     Ordner1->setText(UiText(language, Msg::CaptionFolder));
-    if (listModel_ != nullptr) {
-        listModel_->SetLanguage(language);  // FilterView takes its headers from the list
+    if (Rows != nullptr) {
+        Rows->SetLanguage(language);
     }
     if (compare_ != nullptr) {
         compare_->SetLanguage(language);
@@ -549,19 +489,7 @@ void Form1::ReadSettings() {
     modelPath_ = ini.ReadString("Kovan", "modelpath", "");
     const int pane = ini.ReadInteger("Appl", "infobereich", Dp(kPanel2Width));
     Splitter1->setSizes({std::max(pane, 120), std::max(width - pane, 200)});
-    auto applyWidths = [&](QTreeView* v, const char* section) {
-        for (int col = 0; col < 2; ++col) {
-            const int current = v->columnWidth(col);
-            const int w = ini.ReadInteger(section, col == 0 ? "Colum0" : "Colum1", current);
-            if (w == -1 || w == -2) {
-                v->resizeColumnToContents(col);  // -1: contents, -2: contents and header
-            } else if (w >= 0) {
-                v->setColumnWidth(col, w);
-            }  // below -2 the list cannot take it: the current width stays
-        }
-    };
-    applyWidths(FilterView, "FilterView");
-    applyWidths(ListView1, "ListView");
+    Rows->ReadColumnWidths(ini);
 }
 
 void Form1::Panel2Resize() {
@@ -621,12 +549,7 @@ bool Form1::FormCloseQuery() {
     // never throws the work away.
     Guarded([&] { mayClose = MayReplaceDocument(); });
     // The column widths are stored whether or not the window closes.
-    Guarded([this] {
-        appIni_->WriteInteger("ListView", "Colum0", ListView1->columnWidth(0));
-        appIni_->WriteInteger("ListView", "Colum1", listValueColumn_->OwnWidth());
-        appIni_->WriteInteger("FilterView", "Colum0", FilterView->columnWidth(0));
-        appIni_->WriteInteger("FilterView", "Colum1", filterValueColumn_->OwnWidth());
-    });
+    Guarded([this] { Rows->WriteColumnWidths(*appIni_); });
     return mayClose;
 }
 
@@ -680,7 +603,7 @@ bool Form1::event(QEvent* e) {
 }
 
 QTreeView* Form1::ViewOf(ViewKind view) const {
-    return view == ViewKind::List ? ListView1 : FilterView;
+    return Rows->ViewOf(view);
 }
 
 HostSystem Form1::Host() const {
@@ -705,7 +628,7 @@ RowTable Form1::FilterRows() const {
 }
 
 const ShownRows& Form1::FilterShown() const {
-    return filterModel_->Shown();
+    return Rows->FilterShown();
 }
 
 }  // namespace kt

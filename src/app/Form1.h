@@ -43,9 +43,7 @@ class FileStore;
 class IniFile;
 class ProgramStarter;
 class RecentFilesMenu;
-class FilterProxyModel;
-class RowTableModel;
-class ValueColumnStretch;
+class RowViews;
 class CompareWindow;
 class DiskWatch;
 class StatusLine;
@@ -333,6 +331,7 @@ class Form1 : public QWidget {
     QLineEdit* groupedit = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QSplitter* Splitter1 = nullptr;
+    RowViews* Rows = nullptr;  // ListView1 and FilterView, views of the document's rows
     QTreeView* ListView1 = nullptr;
     QTreeView* FilterView = nullptr;
     QTimer* Timer1 = nullptr;
@@ -345,14 +344,9 @@ class Form1 : public QWidget {
     RecentFilesMenu* RecentMenu = nullptr;  // the open button's menu: recent files and save as
     QAction* SaveAsAction = nullptr;
     std::vector<std::pair<QAbstractButton*, QKeySequence>> shortcuts_;
-    ValueColumnStretch* listValueColumn_ = nullptr;
-    ValueColumnStretch* filterValueColumn_ = nullptr;
     double designScale_ = 1.0;
     int toolBarPlace_ = 0;  // topleftpanel's place by the pane rule, before it is kept inside
     bool placedWithFrame_ = false;
-
-    RowTableModel* listModel_ = nullptr;
-    FilterProxyModel* filterModel_ = nullptr;
 
     // --- services ---
     DialogService* dialogs_;

@@ -9,6 +9,7 @@
 
 #include "app/CompareWindow.h"
 #include "app/Form1.h"
+#include "app/RowViews.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/Win1252.h"
 #include "table/qt/RowTableModel.h"
@@ -76,11 +77,7 @@ void Form1::CompareWithVersion(const VersionChoice& chosen) {
         };
         hooks.Changed = [this](const HistoryStep& step) { ShowHistoryStep(step); };
         hooks.LimitTable = [this](const std::optional<std::vector<std::size_t>>& rows) {
-            for (int i = 0; i < listModel_->rowCount(); ++i) {
-                const bool shown = !rows || std::binary_search(rows->begin(), rows->end(),
-                                                               static_cast<std::size_t>(i));
-                ListView1->setRowHidden(i, QModelIndex(), !shown);
-            }
+            Rows->LimitList(rows);
         };
         hooks.ExpertMode = [this] { return expertMode_; };
         compare_ = new CompareWindow(this, doc_, *dialogs_, std::move(hooks));

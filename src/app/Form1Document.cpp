@@ -18,6 +18,7 @@
 #include "app/Form1.h"
 #include "app/KeyName.h"
 #include "app/RecentFilesMenu.h"
+#include "app/RowViews.h"
 #include "app/StatusLine.h"
 #include "platform/FileIdentity.h"
 #include "platform/Ttunit.h"
@@ -105,7 +106,7 @@ void Form1::ShowOpenedDocument(bool report) {
     Timer1Timer();
     {
         BusyScope busy(busy_);
-        filterModel_->Clear();
+        Rows->ClearFilter();
     }
     ShowFiltered(FilterModeForEntry(0));
 
@@ -163,10 +164,7 @@ bool Form1::MayReplaceDocument() {
 }
 
 void Form1::SelectRow(QTreeView* view, int row) {
-    const QModelIndex index = view->model()->index(row, 0);
-    view->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view->scrollTo(index);
+    Rows->Select(view == FilterView ? ViewKind::Filter : ViewKind::List, row);
 }
 
 void Form1::StorePendingValue() {

@@ -23,6 +23,7 @@
 
 #include "app/BusyScope.h"
 #include "app/Form1.h"
+#include "app/RowViews.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/UiText.h"
@@ -331,7 +332,7 @@ void Form1::StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupFiel
         editor_.EditorGroup = result.NewGroup;
     }
     if (result.SourceChanged) {
-        listModel_->Repaint();
+        Rows->Repaint();
         UpdateDocumentState();
     }
 }

@@ -8,6 +8,7 @@
 
 #include "app/BusyScope.h"
 #include "app/Form1.h"
+#include "app/RowViews.h"
 #include "platform/Ttunit.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/Win1252.h"
@@ -48,7 +49,7 @@ void Form1::ApplyCheckBoxRule(ViewKind view, std::size_t row, std::optional<bool
         CheckBoxActionFor(wanted, view == ViewKind::Filter, source, expertMode_);
     const bool shown = action.SetChecked ? *action.SetChecked : wanted.Checked;
     if (view == ViewKind::Filter) {
-        filterModel_->SetChecked(row, shown);
+        Rows->SetFilterChecked(row, shown);
     }
     if ((action.NewSource || action.EnableSave) && sourcePos) {
         // Expert mode: the click changes the element's write protection, one change of the
@@ -68,29 +69,20 @@ void Form1::ApplyCheckBoxRule(ViewKind view, std::size_t row, std::optional<bool
 }
 
 void Form1::ShowFiltered(const FilterMode& mode) {
-    const bool full = mode.Kind == FilterKind::Full;
-    ListView1->setVisible(full);
-    FilterView->setVisible(!full);
     editor_.SelectedRow.reset();
-    // No row stays highlighted that the editor does not show: a click on it must fill it.
-    {
-        BusyScope busy(busy_);
-        ListView1->selectionModel()->clear();
-        FilterView->selectionModel()->clear();
-    }
-    if (full) {
+    // The views leave no row highlighted that the editor does not show: a click on it must
+    // fill it.
+    const BusyScope busy(busy_);
+    if (mode.Kind == FilterKind::Full) {
+        Rows->ShowFull();
         return;
     }
     filterText_ = FilterTextFor(mode, FromQStringLossy(FilterBox->currentText()),
                                 FromQStringLossy(Suchen->currentText()));
-    if (doc_.Rows().Empty()) {
-        return;
-    }
-    BusyScope busy(busy_);
-    if (mode.Kind == FilterKind::Search) {
+    if (mode.Kind == FilterKind::Search && !doc_.Rows().Empty()) {
         FilterBox->setCurrentIndex(0);
     }
-    filterModel_->SetFilter(filterText_, mode.Kind == FilterKind::Search);
+    Rows->ShowFilter(filterText_, mode.Kind == FilterKind::Search);
 }
 
 void Form1::FilterBoxChange() {
@@ -142,8 +134,7 @@ void Form1::SearchTimerTimer() {
 void Form1::ex_ein_ausClick() {
     expertMode_ = !expertMode_;
     ex_ein_aus->setIcon(expertMode_ ? ex_ein->icon() : ex_aus->icon());
-    listModel_->Repaint();
-    filterModel_->Repaint();
+    Rows->Repaint();
 }
 
 }  // namespace kt
