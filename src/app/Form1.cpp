@@ -163,9 +163,11 @@ void Form1::BuildComponents() {
     problems_it = PictureButton(Panel1, "problems_it", Icons::Warning(), 292);
     problems_it->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     {
-        // The count in the window's text colour: the tool bar is black.
+        // The count in the window's text colour: the tool bar is black. The raised look under
+        // the mouse stays dark too, or the yellow count could not be read on it.
         QPalette p = problems_it->palette();
         p.setColor(QPalette::ButtonText, kWindowText);
+        p.setColor(QPalette::Button, kWindowBack);
         problems_it->setPalette(p);
     }
     problems_it->hide();
