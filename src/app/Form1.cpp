@@ -11,9 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -27,8 +25,10 @@
 #include "app/BusyScope.h"
 #include "app/CompareWindow.h"
 #include "app/DesignScale.h"
+#include "app/EditorArea.h"
 #include "app/Icons.h"
 #include "app/ValueColumnStretch.h"
+#include "app/ValueField.h"
 #include "cli/CommandLine.h"
 #include "platform/IniFile.h"
 #include "platform/LineReader.h"
@@ -127,15 +127,19 @@ Form1::Form1(const Options& options)
     LayoutToolBar();
     // The problem list opens beside the table, not over it.
     dialogs_->SetListAnchor(Splitter1->widget(1));
-    // One filter on the application sees every event of every component once (key preview,
-    // the fields' keys and exits, the list keys, the pane's resize); a second filter on a
-    // component would handle its events twice.
-    qApp->installEventFilter(this);
     Guarded([this] { FormCreate(true); });
 }
 
 Form1::~Form1() {
-    qApp->removeEventFilter(this);
+    // The fields outlive the window's own part while its children are taken down: from here on
+    // they report to nobody.
+    for (const EditorArea::Field& field : Panel2->Fields()) {
+        if (field.Line != nullptr) {
+            field.Line->SetHandlers({});
+        }
+    }
+    Panel2->Memo1->SetHandlers({});
+    Panel2->disconnect(this);
 }
 
 void Form1::Guarded(const std::function<void()>& handler) {
@@ -278,42 +282,17 @@ void Form1::BuildComponents() {
     outer->addWidget(StatusPanel);
     StatusPanel->hide();
 
-    Panel2 = new QFrame(Splitter1);
-    Panel2->setObjectName("Panel2");
-    Panel2->setMinimumWidth(120);
-    auto* left = new QVBoxLayout(Panel2);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(0);
-    nothing_panel1 = new QFrame(Panel2);
-    nothing_panel1->setObjectName("nothing_panel1");
-    nothing_panel1->setFixedHeight(112);
-    left->addWidget(nothing_panel1);
-    BuildEditorPanels();
-    left->addWidget(edit1valpanel);
-    left->addWidget(edit3valpanel);
-    left->addWidget(memopanel);
-    RichEdit = new QTextEdit(Panel2);
-    RichEdit->setObjectName("RichEdit");
-    RichEdit->setReadOnly(true);
-    RichEdit->setFocusPolicy(Qt::ClickFocus);  // skipped by the Tab key
-    RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit->setFrameShape(QFrame::NoFrame);
-    {
-        QPalette p = RichEdit->palette();
-        p.setColor(QPalette::Base, Qt::black);
-        p.setColor(QPalette::Text, Qt::white);
-        RichEdit->setPalette(p);
-        QFont f("Arial");
-        f.setPixelSize(15);
-        RichEdit->setFont(f);
-    }
-    left->addWidget(RichEdit, 1);
+    Panel2 = new EditorArea(Splitter1, designScale_);
+    ConnectEditorFields();
+    connect(Panel2, &EditorArea::Resized, this, [this] { Guarded([this] { Panel2Resize(); }); });
 
     auto* right = new QWidget(Splitter1);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     ListView1 = ReportView(right, "ListView1");
     FilterView = ReportView(right, "FilterView");
+    ListView1->installEventFilter(this);
+    FilterView->installEventFilter(this);
     rightLayout->addWidget(ListView1);
     rightLayout->addWidget(FilterView);
     FilterView->hide();
@@ -500,7 +479,7 @@ void Form1::FormCreate(bool startMode) {
         runningOnLinux_ = RunningOnLinux();
         appIni_ = std::make_unique<IniFile>(programFolder_ + "appl.ini", *files_);
         ReadSettings();
-        RichEdit->clear();
+        Panel2->RichEdit->clear();
         editor_.SelectedRow.reset();
         FilterView->hide();
         ShowNoEditor();
@@ -617,6 +596,11 @@ void Form1::ReadSettings() {
     };
     applyWidths(FilterView, "FilterView");
     applyWidths(ListView1, "ListView");
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Guarded([this] { LayoutToolBar(); });
 }
 
 void Form1::Panel2Resize() {
