@@ -180,6 +180,8 @@ void ValueField::focusInEvent(QFocusEvent* event) {
 void ValueField::focusOutEvent(QFocusEvent* event) {
     // A message box that opens takes the focus: the key that closes it was not pressed here.
     keyPressedHere_ = false;
+    // Ctrl arms the comma for the typing that follows it here, not for a later visit.
+    commaArmed_ = false;
     if (handlers_.Exit) {
         handlers_.Exit();
     }
