@@ -242,6 +242,14 @@ void EditorArea::ShowPanel(EditorPanel panel) {
     memopanel->setVisible(panel == EditorPanel::Memo);
 }
 
+void EditorArea::SetHandlers(const Field& field, FieldHandlers handlers) {
+    if (field.Line != nullptr) {
+        field.Line->SetHandlers(std::move(handlers));
+    } else if (field.Widget == Memo1) {
+        Memo1->SetHandlers(std::move(handlers));
+    }
+}
+
 int EditorArea::Dp(int designed) const {
     return Scaled(designed, scale_);
 }

@@ -16,6 +16,7 @@ namespace kt {
 
 class MemoField;
 class ValueField;
+struct FieldHandlers;
 
 class EditorArea : public QFrame {
     Q_OBJECT
@@ -34,6 +35,8 @@ class EditorArea : public QFrame {
     const std::vector<Field>& Fields() const { return fields_; }
     // The panel whose value or group field w is; none for any other widget.
     std::optional<EditorPanel> PanelOf(const QObject* w) const;
+    // What field reports to the window (none: nothing).
+    void SetHandlers(const Field& field, FieldHandlers handlers);
     // The field that panel opens with; none for EditorPanel::None.
     QWidget* FirstField(EditorPanel panel) const;
     // The field that the shown panel opens with; none while no panel is shown.

@@ -134,11 +134,8 @@ Form1::~Form1() {
     // The fields outlive the window's own part while its children are taken down: from here on
     // they report to nobody.
     for (const EditorArea::Field& field : Panel2->Fields()) {
-        if (field.Line != nullptr) {
-            field.Line->SetHandlers({});
-        }
+        Panel2->SetHandlers(field, {});
     }
-    Panel2->Memo1->SetHandlers({});
     Panel2->disconnect(this);
 }
 

@@ -33,27 +33,28 @@ void Form1::ConnectEditorFields() {
         FieldHandlers handlers;
         handlers.Exit = [this, panel = field.Panel] { Guarded([&] { PanelExit(panel); }); };
         handlers.Escape = [this] { Guarded([this] { EditorEscape(); }); };
-        if (field.Line == nullptr) {
-            Panel2->Memo1->SetHandlers(std::move(handlers));
-            continue;
-        }
-        handlers.KeyPress = [this](ValueField& line, QChar c) {
-            bool accept = true;
-            Guarded([&] { accept = edit3val1KeyPress(line, c); });
-            return accept;
-        };
-        if (field.Group || field.Panel == EditorPanel::Single) {
-            handlers.KeyDown = [this](ValueField& line, Qt::KeyboardModifiers modifiers) {
-                Guarded([&] { edit1valKeyDown(line, modifiers); });
+        if (field.Line != nullptr) {
+            handlers.KeyPress = [this](ValueField& line, QChar c) {
+                bool accept = true;
+                Guarded([&] { accept = edit3val1KeyPress(line, c); });
+                return accept;
+            };
+            // edit1val's key-down handler serves the group fields too; in the fields of a
+            // multi-value panel a comma is always the decimal point.
+            if (field.Group || field.Panel == EditorPanel::Single) {
+                handlers.KeyDown = [this](ValueField& line, Qt::KeyboardModifiers modifiers) {
+                    Guarded([&] { edit1valKeyDown(line, modifiers); });
+                };
+            }
+            // Enter moves on from a value field, not from a group field.
+            if (!field.Group) {
+                handlers.KeyUp = [this](int key) { Guarded([&] { edit3val1KeyUp(key); }); };
+            }
+            handlers.PasteRefused = [this](const ValueField& line, const QString& clip) {
+                Guarded([&] { ShowPasteRefused(line, clip); });
             };
         }
-        if (!field.Group) {
-            handlers.KeyUp = [this](int key) { Guarded([&] { edit3val1KeyUp(key); }); };
-        }
-        handlers.PasteRefused = [this](const ValueField& line, const QString& clip) {
-            Guarded([&] { ShowPasteRefused(line, clip); });
-        };
-        field.Line->SetHandlers(std::move(handlers));
+        Panel2->SetHandlers(field, std::move(handlers));
     }
 }
 
