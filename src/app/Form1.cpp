@@ -127,6 +127,9 @@ Form1::Form1(const Options& options)
     LayoutToolBar();
     // The problem list opens beside the table, not over it.
     dialogs_->SetListAnchor(Splitter1->widget(1));
+    // F2 in a list moves into the editor (ListView1KeyUp).
+    ListView1->installEventFilter(this);
+    FilterView->installEventFilter(this);
     Guarded([this] { FormCreate(true); });
 }
 
@@ -288,8 +291,6 @@ void Form1::BuildComponents() {
     rightLayout->setContentsMargins(0, 0, 0, 0);
     ListView1 = ReportView(right, "ListView1");
     FilterView = ReportView(right, "FilterView");
-    ListView1->installEventFilter(this);
-    FilterView->installEventFilter(this);
     rightLayout->addWidget(ListView1);
     rightLayout->addWidget(FilterView);
     FilterView->hide();

@@ -37,6 +37,7 @@ namespace kt {
 
 class DialogService;
 class EditorArea;
+class ValueField;
 class FileStore;
 class IniFile;
 class ProgramStarter;
@@ -44,7 +45,6 @@ class RecentFilesMenu;
 class FilterProxyModel;
 class RowTableModel;
 class ValueColumnStretch;
-class ValueField;
 class CompareWindow;
 struct VersionChoice;
 
