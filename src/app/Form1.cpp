@@ -10,9 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -27,10 +25,12 @@
 #include "app/CompareWindow.h"
 #include "app/DesignScale.h"
 #include "app/DiskWatch.h"
+#include "app/EditorArea.h"
 #include "app/Icons.h"
 #include "app/RowViews.h"
 #include "app/StatusLine.h"
 #include "app/ValueColumnStretch.h"
+#include "app/ValueField.h"
 #include "cli/CommandLine.h"
 #include "platform/IniFile.h"
 #include "platform/LineReader.h"
@@ -92,15 +92,19 @@ Form1::Form1(const Options& options)
     LayoutToolBar();
     // The problem list opens beside the table, not over it.
     dialogs_->SetListAnchor(Splitter1->widget(1));
-    // One filter on the application sees every event of every component once (key preview,
-    // the fields' keys and exits, the list keys, the pane's resize); a second filter on a
-    // component would handle its events twice.
-    qApp->installEventFilter(this);
+    // F2 in a list moves into the editor (ListView1KeyUp).
+    ListView1->installEventFilter(this);
+    FilterView->installEventFilter(this);
     Guarded([this] { FormCreate(true); });
 }
 
 Form1::~Form1() {
-    qApp->removeEventFilter(this);
+    // The fields outlive the window's own part while its children are taken down: from here on
+    // they report to nobody.
+    for (const EditorArea::Field& field : Panel2->Fields()) {
+        Panel2->SetHandlers(field, {});
+    }
+    Panel2->disconnect(this);
 }
 
 void Form1::Guarded(const std::function<void()>& handler) {
@@ -213,36 +217,9 @@ void Form1::BuildComponents() {
     StatusPanel = new StatusLine(this, kWindowText);
     outer->addWidget(StatusPanel);
 
-    Panel2 = new QFrame(Splitter1);
-    Panel2->setObjectName("Panel2");
-    Panel2->setMinimumWidth(120);
-    auto* left = new QVBoxLayout(Panel2);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(0);
-    nothing_panel1 = new QFrame(Panel2);
-    nothing_panel1->setObjectName("nothing_panel1");
-    nothing_panel1->setFixedHeight(112);
-    left->addWidget(nothing_panel1);
-    BuildEditorPanels();
-    left->addWidget(edit1valpanel);
-    left->addWidget(edit3valpanel);
-    left->addWidget(memopanel);
-    RichEdit = new QTextEdit(Panel2);
-    RichEdit->setObjectName("RichEdit");
-    RichEdit->setReadOnly(true);
-    RichEdit->setFocusPolicy(Qt::ClickFocus);  // skipped by the Tab key
-    RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit->setFrameShape(QFrame::NoFrame);
-    {
-        QPalette p = RichEdit->palette();
-        p.setColor(QPalette::Base, Qt::black);
-        p.setColor(QPalette::Text, Qt::white);
-        RichEdit->setPalette(p);
-        QFont f("Arial");
-        f.setPixelSize(15);
-        RichEdit->setFont(f);
-    }
-    left->addWidget(RichEdit, 1);
+    Panel2 = new EditorArea(Splitter1, designScale_);
+    ConnectEditorFields();
+    connect(Panel2, &EditorArea::Resized, this, [this] { Guarded([this] { Panel2Resize(); }); });
 
     Rows = new RowViews(
         Splitter1, doc_, [this] { return expertMode_; },
@@ -389,7 +366,7 @@ void Form1::FormCreate(bool startMode) {
         runningOnLinux_ = RunningOnLinux();
         appIni_ = std::make_unique<IniFile>(programFolder_ + "appl.ini", *files_);
         ReadSettings();
-        RichEdit->clear();
+        Panel2->RichEdit->clear();
         editor_.SelectedRow.reset();
         FilterView->hide();
         ShowNoEditor();
@@ -492,6 +469,11 @@ void Form1::ReadSettings() {
     const int pane = ini.ReadInteger("Appl", "infobereich", Dp(kPanel2Width));
     Splitter1->setSizes({std::max(pane, 120), std::max(width - pane, 200)});
     Rows->ReadColumnWidths(ini);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Guarded([this] { LayoutToolBar(); });
 }
 
 void Form1::Panel2Resize() {

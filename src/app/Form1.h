@@ -3,7 +3,6 @@
 // Handlers keep their designed names; each runs inside the event guard (Guarded).
 
 #include <QKeySequence>
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -23,15 +22,12 @@
 
 class QComboBox;
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QAbstractButton;
 class QSplitter;
-class QTextEdit;
 class QTimer;
 class QToolButton;
 class QTreeView;
@@ -39,6 +35,8 @@ class QTreeView;
 namespace kt {
 
 class DialogService;
+class EditorArea;
+class ValueField;
 class FileStore;
 class IniFile;
 class ProgramStarter;
@@ -109,9 +107,10 @@ class Form1 : public QWidget {
     void edit1valExit();
     void edit3val1Exit();
     void Memo1Exit();
-    // Returns true when the typed character is accepted.
-    bool edit3val1KeyPress(QWidget* field, QChar c);
-    void edit1valKeyDown(Qt::KeyboardModifiers modifiers);
+    // The field's key filter: true when the typed character goes in as typed.
+    bool edit3val1KeyPress(ValueField& field, QChar c);
+    // A key pressed in edit1val or a group field: Ctrl alone arms the field's comma.
+    void edit1valKeyDown(ValueField& field, Qt::KeyboardModifiers modifiers);
     void edit3val1KeyUp(int key);
     // The window's save key: Ctrl+S stores a value being typed and saves. It runs when the key
     // is pressed (the window's shortcut), whatever order the keys are released in.
@@ -155,17 +154,16 @@ class Form1 : public QWidget {
     void EditorFilled();
 
   protected:
+    // The key release of the lists (F2).
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The keys of the editor fields and the lists, seen on their way to watched: true when the
-    // key press is taken (swallowed or handled here).
-    bool EditorKeyPress(QObject* watched, QKeyEvent* key);
-    void EditorKeyRelease(QObject* watched, QKeyEvent* key);
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
     void BuildComponents();
-    void BuildEditorPanels();
+    // Each editor field reports to its handlers, each run in the event guard.
+    void ConnectEditorFields();
     void ApplyLanguageTexts();
     void LoadDocumentationFiles();
     // keepRecentFiles: see Options::KeepRecentFiles.
@@ -215,18 +213,14 @@ class Form1 : public QWidget {
     }
     void ShowNoEditor();
     void ApplyPlan(const EditorPlan& plan);
-    void LayoutEditorArea();
+    // Leaving a field of panel: edit1valExit, edit3val1Exit or Memo1Exit.
+    void PanelExit(EditorPanel panel);
     void StoreFromPanel(const std::vector<Text>& values, QLineEdit* groupField);
     // The exit of a one-field panel (edit1val, Memo1): does nothing while Busy is set.
     void StoreSingleField(QWidget* field, QLineEdit* groupField);
     std::optional<Text> FieldText(QWidget* field);
     // One of the editor panels' value or group fields.
     bool IsEditorField(const QObject* watched) const;
-    // The value or group line field that watched is (the fields the key filter serves), or
-    // none.
-    QLineEdit* FilteredField(const QObject* watched) const;
-    // True when the field has typing of its own to take back (undo) or make again (redo).
-    bool FieldHasHistory(const QObject* field, bool undo) const;
     QTreeView* ViewOf(ViewKind view) const;
     Views BothViews() { return Views{doc_.Rows(), FilterShown()}; }
     void SelectRow(QTreeView* view, int row);
@@ -262,18 +256,9 @@ class Form1 : public QWidget {
     void SetButtonTip(QAbstractButton* button, const Text& tip);
     // Escape in an editor field: back to the visible list (leaving the field stores it).
     void EditorEscape();
-    // Pastes clip into a value or group field as if typed, a decimal comma as the point. A paste
-    // that the key filter or the field's length would change otherwise is refused whole, with
-    // a message; the field keeps its text.
-    void PasteFiltered(QLineEdit* field, const QString& clip);
-    // A value or group field's context menu, its paste going through PasteFiltered.
-    void FieldMenu(QLineEdit* field, const QPoint& at);
-    // The characters besides digits that the key filter lets into field: ExtraKeyChars for a
-    // value field, none for a group field.
-    Text KeyCharsOf(const QLineEdit* field) const;
-    // Read-only fields show the platform's read-only look and, as tool tip, why (the tip is
-    // left alone when why is none).
-    void ShowReadOnly(QWidget* field, bool readOnly, const Text* why);
+    // A paste into field that its key filter would have changed was refused: says what the
+    // field takes.
+    void ShowPasteRefused(const ValueField& field, const QString& clip);
     // A designed pixel length grown with the interface font (unchanged at the designed font).
     int Dp(int designed) const;
     // Keeps topleftpanel inside the window; sets the smallest window that shows it whole.
@@ -311,25 +296,8 @@ class Form1 : public QWidget {
     QToolButton* ex_ein = nullptr;
     QToolButton* ex_aus = nullptr;
     QLabel* orange = nullptr;
-    QFrame* Panel2 = nullptr;
-    QFrame* nothing_panel1 = nullptr;
-    QTextEdit* RichEdit = nullptr;
-    QFrame* edit1valpanel = nullptr;
-    QLabel* l11 = nullptr;
-    QLabel* group1label = nullptr;
-    QLineEdit* edit1val = nullptr;
-    QLineEdit* group1edit = nullptr;
-    QFrame* edit3valpanel = nullptr;
-    QLabel* l31 = nullptr;
-    QLabel* Wert[5] = {};
-    QLineEdit* edit3val[5] = {};
-    QLabel* group3label = nullptr;
-    QLineEdit* group3edit = nullptr;
-    QFrame* memopanel = nullptr;
-    QLabel* mempanel = nullptr;
-    QLabel* gruppelabel = nullptr;
-    QLineEdit* groupedit = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    // The editor area, with its panels and fields (Panel2->edit1val, ...).
+    EditorArea* Panel2 = nullptr;
     QSplitter* Splitter1 = nullptr;
     RowViews* Rows = nullptr;  // ListView1 and FilterView, views of the document's rows
     QTreeView* ListView1 = nullptr;
@@ -366,14 +334,11 @@ class Form1 : public QWidget {
     bool firstActivation_ = false;
     bool germanUi_ = true;
     bool focusEditor_ = false;
-    bool commaArmed_ = false;
     bool runningOnLinux_ = false;  // "/bin/bash" exists: Linux paths and programs
     bool editorFilledOnce_ = false;
-    QPointer<QObject> keyPressedIn_;  // the receiver of the key pressed last, until released
     Text filterText_;
     QString baseCaption_;
     Text modelPath_;
-    Text extraKeyChars_;
     std::string openFileName_;  // OpenDialog1's file name: last chosen or opened
     std::vector<Text> searchList_;
     // The messages about the open file, and the read that gathered them.

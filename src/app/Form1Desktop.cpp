@@ -1,28 +1,24 @@
 // What the main window adds for desktop users: the messages of an open in one list, keyboard
-// shortcuts and their tips, Escape and pasting in the editor fields, the read-only look, a
+// shortcuts and their tips, Escape and refused pastes in the editor fields, a
 // layout that grows with the font and stays inside the window, the window's placement, and
 // external programs that fall back on the desktop's own choice.
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
-#include <memory>
 
 #include "app/DesignScale.h"
 #include "app/Form1.h"
 #include "app/KeyName.h"
+#include "app/ValueField.h"
 #include "paramfile/Reader.h"
 #include "platform/Messages.h"
 #include "platform/ProgramStarter.h"
@@ -162,78 +158,18 @@ void Form1::EditorEscape() {
     view->setFocus(Qt::ShortcutFocusReason);
 }
 
-void Form1::PasteFiltered(QLineEdit* field, const QString& clip) {
-    if (field->isReadOnly() || clip.isEmpty()) {
-        return;
-    }
-    QString text = field->text();
-    int caret = field->cursorPosition();
-    if (field->hasSelectedText()) {
-        caret = field->selectionStart();
-        text.remove(caret, field->selectedText().size());
-    }
-    // A comma needs Ctrl pressed before it; a paste is no such typing.
-    commaArmed_ = false;
-    const Text extra = KeyCharsOf(field);
-    std::optional<QString> pasted;
-    if (extra == kAcceptAllKeys) {
-        if (text.size() + clip.size() <= field->maxLength()) {
-            pasted = clip;
-        }
-    } else if (const std::optional<std::string> bytes = FromQString(clip)) {
-        if (const std::optional<Text> typed =
-                PasteAsTyped(*bytes, extra, FromQStringLossy(text), caret,
-                             static_cast<std::size_t>(field->maxLength()))) {
-            pasted = ToQString(*typed);
-        }
-    }
-    if (pasted) {
-        field->insert(*pasted);
-        return;
-    }
-    // Taking only part of it would make another number of it: the field stays as it was.
+void Form1::ShowPasteRefused(const ValueField& field, const QString& clip) {
+    const Text& extra = field.KeyChars();
     const Language language = LanguageOf(germanUi_);
     const QString message = UiText(language, Msg::PasteNoFit);
     const QString takes = extra == kAcceptAllKeys
-                              ? UiText(language, Msg::PasteTakesCharacters).arg(field->maxLength())
+                              ? UiText(language, Msg::PasteTakesCharacters).arg(field.maxLength())
                           : extra.empty() ? UiText(language, Msg::PasteTakesWholeNumbers)
                                           : UiText(language, Msg::PasteTakesNumbers);
     dialogs_->ShowMessage(FromQStringLossy(message.arg(clip.left(40), takes)));
 }
 
-void Form1::FieldMenu(QLineEdit* field, const QPoint& at) {
-    const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
-    // The paste item: named so by newer Qt versions, else known by the key its text shows.
-    const QString pasteKey = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste") ||
-            (!pasteKey.isEmpty() && action->text().endsWith('\t' + pasteKey))) {
-            disconnect(action, &QAction::triggered, field, nullptr);
-            connect(action, &QAction::triggered, this, [this, field] {
-                Guarded([&] { PasteFiltered(field, QApplication::clipboard()->text()); });
-            });
-        }
-    }
-    menu->exec(at);
-}
-
 // --- Look ----------------------------------------------------------------------------------
-
-void Form1::ShowReadOnly(QWidget* field, bool readOnly, const Text* why) {
-    // Read-only fields take the window's colours, as the platform shows text that cannot be
-    // edited; writable ones keep their designed black on white.
-    const QPalette app = QApplication::palette();
-    QPalette p = field->palette();
-    const bool line = qobject_cast<QLineEdit*>(field) != nullptr;
-    p.setColor(QPalette::Base, readOnly ? app.color(QPalette::Window)
-                                        : (line ? QColor(Qt::white) : app.color(QPalette::Base)));
-    p.setColor(QPalette::Text, readOnly ? app.color(QPalette::WindowText)
-                                        : (line ? QColor(Qt::black) : app.color(QPalette::Text)));
-    field->setPalette(p);
-    if (why != nullptr) {
-        field->setToolTip(readOnly ? ToQString(*why) : QString());
-    }
-}
 
 int Form1::Dp(int designed) const {
     return Scaled(designed, designScale_);

@@ -167,18 +167,6 @@ void Form1::SelectRow(QTreeView* view, int row) {
     Rows->Select(view == FilterView ? ViewKind::Filter : ViewKind::List, row);
 }
 
-void Form1::StorePendingValue() {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == edit1val || focus == group1edit) {
-        edit1valExit();
-    } else if (focus == edit3val[0] || focus == edit3val[1] || focus == edit3val[2] ||
-               focus == edit3val[3] || focus == edit3val[4] || focus == group3edit) {
-        edit3val1Exit();
-    } else if (focus == Memo1 || focus == groupedit) {
-        Memo1Exit();
-    }
-}
-
 void Form1::save_itClick(bool fromSaveButton) {
     StorePendingValue();
     if (!MayOverwriteDisk()) {
