@@ -58,8 +58,6 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
         line_ = state.LineNumber;
         depthBefore_ = state.Depth;
         pathBefore_ = state.ElementPath;
-        parentBefore_ = open_.empty() ? 0 : open_.back();
-        withinBefore_ = open_;
     }
 
     void LineRead(const ReaderState& state, const RowTable& table) override {
@@ -70,26 +68,33 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
             if (const std::string_view name = TagNameView(state.FirstTag); IsElementName(name)) {
                 row.Name = name;
             }
-            // Rows in a row mostly lie in the same element: its names are split once.
+            // Rows in a row mostly lie in the same element: its names are split once, and the
+            // rows share the lists. open_ changes only below, so it is still the line's start.
             if (ancestorsPath_ != pathBefore_ || !ancestorsSplit_) {
                 ancestorsPath_ = pathBefore_;
-                ancestors_ = PathNames(pathBefore_);
+                ancestors_ = SharedList<Text>(PathNames(pathBefore_));
                 ancestorsSplit_ = true;
             }
+            if (openChanged_) {
+                within_ = SharedList<std::size_t>(open_);
+                openChanged_ = false;
+            }
             row.Ancestors = ancestors_;
-            row.Parent = parentBefore_;
-            row.Within = withinBefore_;
+            row.Parent = open_.empty() ? 0 : open_.back();
+            row.Within = within_;
             out_.File.push_back(std::move(row));
             rowsBefore_ = table.Count();
             madeRow = true;
         }
         if (state.Depth > depthBefore_) {
             open_.push_back(++elements_);
+            openChanged_ = true;
             if (madeRow) {
                 out_.File.back().Opens = elements_;
             }
         } else if (state.Depth < depthBefore_ && !open_.empty()) {
             open_.pop_back();
+            openChanged_ = true;
         }
         NoteMismatch(state);
     }
@@ -143,11 +148,11 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
     std::size_t rowsBefore_ = 0;
     int depthBefore_ = 0;
     Text pathBefore_;
-    std::size_t parentBefore_ = 0;
-    std::vector<std::size_t> withinBefore_;
-    std::vector<std::size_t> open_;  // the open elements' numbers, outermost first
-    Text ancestorsPath_;             // the element path that ancestors_ was split from
-    std::vector<Text> ancestors_;
+    std::vector<std::size_t> open_;   // the open elements' numbers, outermost first
+    SharedList<std::size_t> within_;  // open_ as the rows hold it
+    bool openChanged_ = true;         // open_ has changed since within_ was made
+    Text ancestorsPath_;              // the element path that ancestors_ was split from
+    SharedList<Text> ancestors_;
     bool ancestorsSplit_ = false;
     std::size_t elements_ = 0;
 };
