@@ -169,9 +169,9 @@ void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, Language langu
     // file row by halving.
     const auto lineBefore = [](const FileRow& row, std::uint32_t line) { return row.Line < line; };
     for (std::size_t j = 0; j < shaped.Table.Count(); ++j) {
-        const Row& row = shaped.Table.At(j);
+        Row& row = shaped.Table.At(j);  // the copy is not needed afterwards
         ShownRow shown;
-        shown.Caption = row.Caption;
+        shown.Caption = std::move(row.Caption);
         const auto file = row.Line == 0 ? model.File.end()
                                         : std::lower_bound(model.File.begin(), model.File.end(),
                                                            std::uint32_t{row.Line}, lineBefore);
@@ -187,24 +187,36 @@ void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, Language langu
     }
 }
 
-}  // namespace
-
-ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue,
-                        Language language, std::uint32_t* refusedAtLine) {
+template <class Lines>
+ModelRows ReadLines(Lines&& lines, const Catalogue& catalogue, Language language,
+                    std::uint32_t* refusedAtLine) {
     ModelRows model;
     model.File.reserve(std::min(lines.size(), kMaxRows));
+    const std::size_t lineCount = lines.size();
     ReadingRecorder recorder(model);
     try {
-        ReadParameterRows(lines, model.Rows, recorder, &recorder);
+        ReadParameterRows(std::forward<Lines>(lines), model.Rows, recorder, &recorder);
     } catch (...) {
         if (refusedAtLine != nullptr) {
             *refusedAtLine = recorder.Line();
         }
         throw;
     }
-    model.LineCount = static_cast<std::uint32_t>(lines.size());
+    model.LineCount = static_cast<std::uint32_t>(lineCount);
     PlaceShownRows(model, catalogue, language);
     return model;
+}
+
+}  // namespace
+
+ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue,
+                        Language language, std::uint32_t* refusedAtLine) {
+    return ReadLines(lines, catalogue, language, refusedAtLine);
+}
+
+ModelRows ReadModelRows(std::vector<Text>&& lines, const Catalogue& catalogue, Language language,
+                        std::uint32_t* refusedAtLine) {
+    return ReadLines(std::move(lines), catalogue, language, refusedAtLine);
 }
 
 Text ElementPath(const FileRow& row) {

@@ -94,6 +94,9 @@ struct ModelRows {
 // refusedAtLine, when given, is then set to the line being read.
 ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue,
                         Language language, std::uint32_t* refusedAtLine = nullptr);
+// The same, taking the lines as row sources instead of copying them.
+ModelRows ReadModelRows(std::vector<Text>&& lines, const Catalogue& catalogue, Language language,
+                        std::uint32_t* refusedAtLine = nullptr);
 
 // The element path of a file row as the scripted edits name it: "project/Visual/Offset".
 Text ElementPath(const FileRow& row);
