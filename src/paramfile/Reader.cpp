@@ -215,7 +215,7 @@ void BuildRowFrom(ReaderState& state, Line&& line, RowTable& table) {
     Text caption = DepthPrefix(state.Depth);
     caption += name;
     const std::size_t index =
-        table.AppendRow(caption, state.TextPart, Contains(state.FirstTag, "yes"));
+        table.AppendRow(std::move(caption), state.TextPart, Contains(state.FirstTag, "yes"));
     table.SetRowSource(index, std::forward<Line>(line));
     table.At(index).Line = state.LineNumber;
     state.LastReadRow = index;
