@@ -16,10 +16,6 @@ bool IsElementName(std::string_view name) {
     return !name.empty() && name[0] != '/' && name[0] != '?' && name[0] != '!';
 }
 
-bool IsElementTag(const Text& tag) {
-    return IsElementName(TagNameView(tag));
-}
-
 std::vector<Text> PathNames(const Text& elementPath) {
     std::vector<Text> names;
     names.reserve(
@@ -57,23 +53,28 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
         state_ = &state;
         line_ = state.LineNumber;
         depthBefore_ = state.Depth;
-        pathBefore_ = state.ElementPath;
+        // The reader changes the element path only with the depth.
+        if (pathChanged_) {
+            pathBefore_ = state.ElementPath;
+            pathChanged_ = false;
+            ancestorsStale_ = true;
+        }
     }
 
     void LineRead(const ReaderState& state, const RowTable& table) override {
         bool madeRow = false;
+        const std::string_view first = TagNameView(state.FirstTag);
         if (table.Count() > rowsBefore_) {
             FileRow row;
             row.Line = state.LineNumber;
-            if (const std::string_view name = TagNameView(state.FirstTag); IsElementName(name)) {
-                row.Name = name;
+            if (IsElementName(first)) {
+                row.Name = first;
             }
             // Rows in a row mostly lie in the same element: its names are split once, and the
             // rows share the lists. open_ changes only below, so it is still the line's start.
-            if (ancestorsPath_ != pathBefore_ || !ancestorsSplit_) {
-                ancestorsPath_ = pathBefore_;
+            if (ancestorsStale_) {
                 ancestors_ = SharedList<Text>(PathNames(pathBefore_));
-                ancestorsSplit_ = true;
+                ancestorsStale_ = false;
             }
             if (openChanged_) {
                 within_ = SharedList<std::size_t>(open_);
@@ -86,6 +87,7 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
             rowsBefore_ = table.Count();
             madeRow = true;
         }
+        pathChanged_ = state.Depth != depthBefore_;
         if (state.Depth > depthBefore_) {
             open_.push_back(++elements_);
             openChanged_ = true;
@@ -96,7 +98,7 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
             open_.pop_back();
             openChanged_ = true;
         }
-        NoteMismatch(state);
+        NoteMismatch(state, first);
     }
 
     void ShowMessage(const Text& message) override {
@@ -128,12 +130,12 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
   private:
     // A one-line element (opening tag, value, closing tag) whose closing tag names another
     // element; the reader takes such a line as a value and says nothing.
-    void NoteMismatch(const ReaderState& state) {
-        if (!IsElementTag(state.FirstTag) || Contains(state.FirstTag, "/>") ||
+    // opening is the first tag's name.
+    void NoteMismatch(const ReaderState& state, std::string_view opening) {
+        if (!IsElementName(opening) || Contains(state.FirstTag, "/>") ||
             !StartsWith(state.SecondTag, "</")) {
             return;
         }
-        const std::string_view opening = TagNameView(state.FirstTag);
         const std::string_view closing = TagNameView(state.SecondTag);
         if (closing.size() != opening.size() + 1 || closing.front() != '/' ||
             closing.substr(1) != opening) {
@@ -151,9 +153,9 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
     std::vector<std::size_t> open_;   // the open elements' numbers, outermost first
     SharedList<std::size_t> within_;  // open_ as the rows hold it
     bool openChanged_ = true;         // open_ has changed since within_ was made
-    Text ancestorsPath_;              // the element path that ancestors_ was split from
+    bool pathChanged_ = true;         // the element path may differ from pathBefore_
+    bool ancestorsStale_ = true;      // ancestors_ is not yet split from pathBefore_
     SharedList<Text> ancestors_;
-    bool ancestorsSplit_ = false;
     std::size_t elements_ = 0;
 };
 
