@@ -99,8 +99,6 @@ std::size_t RowTable::AppendRow(Text caption, const Text& value, bool checked) {
     CheckFull();
     Row row;
     row.Caption = std::move(caption);
-    // Room for the row mark too, which a row that the order steps move gets.
-    row.SubItems.reserve(2);
     row.SubItems.push_back(value);
     row.Checked = checked;
     row.Id = NextRowId();
