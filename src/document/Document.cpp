@@ -52,12 +52,12 @@ void Document::Open(const std::string& path, const OpenSettings& settings, Messa
     endMarkRead_ = !bytes.empty() && bytes.find('\x1a') != std::string::npos;
 }
 
-void Document::OpenLines(const std::string& path, const std::vector<Text>& lines,
+void Document::OpenLines(const std::string& path, std::vector<Text> lines,
                          const OpenSettings& settings, MessageSink& sink) {
     // Everything is built aside first: a file that cannot be opened leaves the document as it
     // was.
     std::unique_ptr<LoadedDocument> loaded =
-        LoadParameterLines(lines, settings.Descriptions, settings.UiLanguage, sink);
+        LoadParameterLines(std::move(lines), settings.Descriptions, settings.UiLanguage, sink);
 
     // The open command ends by selecting row 0, which applies the check-box rule to it.
     bool changedAtOpen = false;

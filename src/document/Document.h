@@ -115,8 +115,8 @@ class Document {
     // document is unchanged then.
     void Open(const std::string& path, const OpenSettings& settings, MessageSink& sink);
     // The same on lines already read (path names the file they came from).
-    void OpenLines(const std::string& path, const std::vector<Text>& lines,
-                   const OpenSettings& settings, MessageSink& sink);
+    void OpenLines(const std::string& path, std::vector<Text> lines, const OpenSettings& settings,
+                   MessageSink& sink);
     // Takes rows built elsewhere (by a test, a tool) as the open document of path, as they are:
     // no normalisation, an empty history, nothing unsaved. read, when given, is what the file
     // was when the rows were read from it (see DiskChange).

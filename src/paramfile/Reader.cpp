@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/Ttunit.h"
@@ -168,7 +170,11 @@ void TrackElementPath(ReaderState& state, MessageSink& sink) {
     }
 }
 
-void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
+namespace {
+
+// BuildRow for a line that is copied (const Text&) or taken (Text&&) as a new row's source.
+template <class Line>
+void BuildRowFrom(ReaderState& state, Line&& line, RowTable& table) {
     // The tag's text up to its first blank, which is its name.
     const std::string_view name = NameView(state.FirstTag);
     const bool continuation =
@@ -178,7 +184,7 @@ void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
         // Nothing to attach to yet (an empty first line, text before the first tag): the line
         // gets a row of its own with an empty caption, so that no byte of the file is lost.
         const std::size_t index = table.AppendRow("", state.TextPart, false);
-        table.SetRowSource(index, line);
+        table.SetRowSource(index, std::forward<Line>(line));
         table.At(index).Line = state.LineNumber;
         state.LastReadRow = index;
         return;
@@ -209,10 +215,65 @@ void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
     Text caption = DepthPrefix(state.Depth);
     caption += name;
     const std::size_t index =
-        table.AppendRow(caption, state.TextPart, Contains(state.FirstTag, "yes"));
-    table.SetRowSource(index, line);
+        table.AppendRow(std::move(caption), state.TextPart, Contains(state.FirstTag, "yes"));
+    table.SetRowSource(index, std::forward<Line>(line));
     table.At(index).Line = state.LineNumber;
     state.LastReadRow = index;
+}
+
+template <class Lines>
+ReaderState ReadLines(Lines&& lines, RowTable& table, MessageSink& sink, ReadObserver* observer,
+                      Language language) {
+    ReaderState state;
+    state.Lang = language;
+    table.Clear();
+    table.Reserve(std::min(lines.size(), kMaxRows));
+    for (auto& line : lines) {
+        if (state.LineNumber == kMaxWord) {
+            throw OverflowError(Said{Msg::ReaderTooManyLines, {DecimalText(kMaxWord)}});
+        }
+        ++state.LineNumber;
+        state.Rest = line;
+        const std::size_t lineSize = line.size();
+        if (observer != nullptr) {
+            observer->LineStarting(state);
+        }
+        try {
+            TrackElementPath(state, sink);
+            if constexpr (std::is_rvalue_reference_v<Lines&&>) {
+                BuildRowFrom(state, std::move(line), table);
+            } else {
+                BuildRowFrom(state, line, table);
+            }
+        } catch (const TableFullError&) {
+            throw;
+        } catch (const RangeError& e) {
+            // Text positions are 16-bit, so a line past 65535 characters can end the reading.
+            // Say which line it is rather than leaving the user with a bare range error.
+            if (lineSize > kMaxWord) {
+                throw RangeError(Said{Msg::ReaderLineTooLong,
+                                      {DecimalText(state.LineNumber), std::to_string(lineSize),
+                                       DecimalText(kMaxWord)}});
+            }
+            throw RangeError(
+                Said{Msg::ReaderLineRefused, {DecimalText(state.LineNumber), e.what()}});
+        }
+        if (observer != nullptr) {
+            observer->LineRead(state, table);
+        }
+    }
+    if (state.Depth > 0) {
+        // Found at the end of the file: its last line is the line it is about.
+        sink.ShowLineMessage(state.LineNumber, Say(state.Lang, Msg::ReaderUnclosed,
+                                                   {DecimalText(state.Depth), state.ElementPath}));
+    }
+    return state;
+}
+
+}  // namespace
+
+void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
+    BuildRowFrom(state, line, table);
 }
 
 std::optional<std::size_t> RowOfLine(const RowTable& table, std::size_t line) {
@@ -230,45 +291,12 @@ std::optional<std::size_t> RowOfLine(const RowTable& table, std::size_t line) {
 
 ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
                      ReadObserver* observer, Language language) {
-    ReaderState state;
-    state.Lang = language;
-    table.Clear();
-    table.Reserve(std::min(lines.size(), kMaxRows));
-    for (const Text& line : lines) {
-        if (state.LineNumber == kMaxWord) {
-            throw OverflowError(Said{Msg::ReaderTooManyLines, {DecimalText(kMaxWord)}});
-        }
-        ++state.LineNumber;
-        state.Rest = line;
-        if (observer != nullptr) {
-            observer->LineStarting(state);
-        }
-        try {
-            TrackElementPath(state, sink);
-            BuildRow(state, line, table);
-        } catch (const TableFullError&) {
-            throw;
-        } catch (const RangeError& e) {
-            // Text positions are 16-bit, so a line past 65535 characters can end the reading.
-            // Say which line it is rather than leaving the user with a bare range error.
-            if (line.size() > kMaxWord) {
-                throw RangeError(Said{Msg::ReaderLineTooLong,
-                                      {DecimalText(state.LineNumber), std::to_string(line.size()),
-                                       DecimalText(kMaxWord)}});
-            }
-            throw RangeError(
-                Said{Msg::ReaderLineRefused, {DecimalText(state.LineNumber), e.what()}});
-        }
-        if (observer != nullptr) {
-            observer->LineRead(state, table);
-        }
-    }
-    if (state.Depth > 0) {
-        // Found at the end of the file: its last line is the line it is about.
-        sink.ShowLineMessage(state.LineNumber, Say(state.Lang, Msg::ReaderUnclosed,
-                                                   {DecimalText(state.Depth), state.ElementPath}));
-    }
-    return state;
+    return ReadLines(lines, table, sink, observer, language);
+}
+
+ReaderState ReadRows(std::vector<Text>&& lines, RowTable& table, MessageSink& sink,
+                     ReadObserver* observer, Language language) {
+    return ReadLines(std::move(lines), table, sink, observer, language);
 }
 
 }  // namespace kt

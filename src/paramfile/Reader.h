@@ -85,5 +85,8 @@ std::optional<std::size_t> RowOfLine(const RowTable& table, std::size_t line);
 // kMaxRows rows; a file it refuses raises RangeError or OverflowError with a catalogue message.
 ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
                      ReadObserver* observer = nullptr, Language language = Language::German);
+// The same, taking each line of a row's start as its row source instead of a copy of it.
+ReaderState ReadRows(std::vector<Text>&& lines, RowTable& table, MessageSink& sink,
+                     ReadObserver* observer = nullptr, Language language = Language::German);
 
 }  // namespace kt

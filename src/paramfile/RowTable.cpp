@@ -1,6 +1,7 @@
 #include "paramfile/RowTable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/Ttunit.h"
@@ -94,10 +95,10 @@ void RowTable::CheckFull() const {
     }
 }
 
-std::size_t RowTable::AppendRow(const Text& caption, const Text& value, bool checked) {
+std::size_t RowTable::AppendRow(Text caption, const Text& value, bool checked) {
     CheckFull();
     Row row;
-    row.Caption = caption;
+    row.Caption = std::move(caption);
     row.SubItems.push_back(value);
     row.Checked = checked;
     row.Id = NextRowId();

@@ -63,7 +63,7 @@ class RowTable {
 
     // Appends a row with the given texts (no row source change); raises TableFullError when
     // the table already holds kMaxRows rows. Returns its position.
-    std::size_t AppendRow(const Text& caption, const Text& value, bool checked);
+    std::size_t AppendRow(Text caption, const Text& value, bool checked);
 
     // Inserts a row at index (index == Count() appends): caption, value as first value entry,
     // check box set when source contains edit="yes"; row sources behind it move up one slot.

@@ -99,8 +99,19 @@ std::optional<char> Win1252Byte(char32_t codePoint) {
 std::string Utf8FromWin1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char b : text) {
-        AppendUtf8(out, Win1252CodePoint(static_cast<unsigned char>(b)));
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // A run of ASCII is the same bytes in UTF-8: copied at once.
+        std::size_t end = at;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) {
+            ++end;
+        }
+        out.append(text.substr(at, end - at));
+        if (end < text.size()) {
+            AppendUtf8(out, Win1252CodePoint(static_cast<unsigned char>(text[end])));
+            ++end;
+        }
+        at = end;
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "table/LoadDocument.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "catalogue/NewElements.h"
 #include "paramfile/Reader.h"
@@ -84,22 +85,49 @@ void CheckParameterBytes(std::string_view bytes, Language language) {
     }
 }
 
-std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,
-                                                   const Catalogue& catalogue, Language language,
-                                                   MessageSink& sink) {
+namespace {
+
+template <class Lines>
+void ReadParameterLines(Lines&& lines, RowTable& table, MessageSink& sink, ReadObserver* observer,
+                        Language language) {
+    try {
+        ReadRows(std::forward<Lines>(lines), table, sink, observer, language);
+    } catch (const TableFullError&) {
+        throw TableFullError(Said{Msg::FileTooManyRows, {DecimalText(kMaxRows)}});
+    }
+}
+
+template <class Lines>
+std::unique_ptr<LoadedDocument> LoadLines(Lines&& lines, const Catalogue& catalogue,
+                                          Language language, MessageSink& sink) {
     auto doc = std::make_unique<LoadedDocument>();
-    ReadParameterRows(lines, doc->Table, sink, nullptr, language);
+    ReadParameterLines(std::forward<Lines>(lines), doc->Table, sink, nullptr, language);
     ShapeReadRows(*doc, catalogue, language, sink);
     return doc;
 }
 
+}  // namespace
+
+std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,
+                                                   const Catalogue& catalogue, Language language,
+                                                   MessageSink& sink) {
+    return LoadLines(lines, catalogue, language, sink);
+}
+
+std::unique_ptr<LoadedDocument> LoadParameterLines(std::vector<Text>&& lines,
+                                                   const Catalogue& catalogue, Language language,
+                                                   MessageSink& sink) {
+    return LoadLines(std::move(lines), catalogue, language, sink);
+}
+
 void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
                        ReadObserver* observer, Language language) {
-    try {
-        ReadRows(lines, table, sink, observer, language);
-    } catch (const TableFullError&) {
-        throw TableFullError(Said{Msg::FileTooManyRows, {DecimalText(kMaxRows)}});
-    }
+    ReadParameterLines(lines, table, sink, observer, language);
+}
+
+void ReadParameterRows(std::vector<Text>&& lines, RowTable& table, MessageSink& sink,
+                       ReadObserver* observer, Language language) {
+    ReadParameterLines(std::move(lines), table, sink, observer, language);
 }
 
 void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, Language language,

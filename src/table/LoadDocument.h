@@ -59,6 +59,9 @@ std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
 // TableFullError with the open command's refusal when the file needs more than kMaxRows rows.
 void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
                        ReadObserver* observer = nullptr, Language language = Language::German);
+// The same, taking the lines as row sources instead of copying them.
+void ReadParameterRows(std::vector<Text>&& lines, RowTable& table, MessageSink& sink,
+                       ReadObserver* observer = nullptr, Language language = Language::German);
 
 // The open command's steps after the reading, on doc.Table: documentation order, group header
 // rows, the missing documented elements (setting the flags). A table that fills up meanwhile
@@ -69,6 +72,9 @@ void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, Language lan
 
 // The same on lines already read.
 std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,
+                                                   const Catalogue& catalogue, Language language,
+                                                   MessageSink& sink);
+std::unique_ptr<LoadedDocument> LoadParameterLines(std::vector<Text>&& lines,
                                                    const Catalogue& catalogue, Language language,
                                                    MessageSink& sink);
 

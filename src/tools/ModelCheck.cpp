@@ -233,14 +233,14 @@ bool HasRootElement(const ModelRows& model) {
     });
 }
 
-}  // namespace
-
-std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catalogue& catalogue,
-                                     const FormatHints& hints, Language language) {
+template <class Lines>
+std::vector<Finding> CheckLines(Lines&& lines, const Catalogue& catalogue, const FormatHints& hints,
+                                Language language) {
     Findings out(language);
     std::uint32_t refusedAt = 0;
     try {
-        const ModelRows model = ReadModelRows(lines, catalogue, language, &refusedAt);
+        const ModelRows model =
+            ReadModelRows(std::forward<Lines>(lines), catalogue, language, &refusedAt);
         ReaderFindings(model, out);
         if (!HasRootElement(model)) {
             out.Add(1, Severity::Error, out.Say(Msg::NoRootElement), "no-root");
@@ -257,6 +257,18 @@ std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catal
                 out.Say(Msg::NotOpened, {ErrorText(e, language)}), "not-opened");
     }
     return out.Sorted();
+}
+
+}  // namespace
+
+std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catalogue& catalogue,
+                                     const FormatHints& hints, Language language) {
+    return CheckLines(lines, catalogue, hints, language);
+}
+
+std::vector<Finding> CheckModelLines(std::vector<Text>&& lines, const Catalogue& catalogue,
+                                     const FormatHints& hints, Language language) {
+    return CheckLines(std::move(lines), catalogue, hints, language);
 }
 
 std::vector<Finding> CheckModelBytes(std::string_view bytes, const Catalogue& catalogue,

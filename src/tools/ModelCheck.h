@@ -37,6 +37,8 @@ struct Finding {
 // Without documentation (hints empty) only the reader's and the closing-tag findings are made.
 std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catalogue& catalogue,
                                      const FormatHints& hints, Language language);
+std::vector<Finding> CheckModelLines(std::vector<Text>&& lines, const Catalogue& catalogue,
+                                     const FormatHints& hints, Language language);
 
 // The same for a file's bytes: a file that the open command refuses for its bytes (UTF-16,
 // text after a byte 26) is one "not-opened" error with the open command's reason.

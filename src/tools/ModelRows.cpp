@@ -16,10 +16,6 @@ bool IsElementName(std::string_view name) {
     return !name.empty() && name[0] != '/' && name[0] != '?' && name[0] != '!';
 }
 
-bool IsElementTag(const Text& tag) {
-    return IsElementName(TagNameView(tag));
-}
-
 std::vector<Text> PathNames(const Text& elementPath) {
     std::vector<Text> names;
     names.reserve(
@@ -57,41 +53,52 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
         state_ = &state;
         line_ = state.LineNumber;
         depthBefore_ = state.Depth;
-        pathBefore_ = state.ElementPath;
-        parentBefore_ = open_.empty() ? 0 : open_.back();
-        withinBefore_ = open_;
+        // The reader changes the element path only with the depth.
+        if (pathChanged_) {
+            pathBefore_ = state.ElementPath;
+            pathChanged_ = false;
+            ancestorsStale_ = true;
+        }
     }
 
     void LineRead(const ReaderState& state, const RowTable& table) override {
         bool madeRow = false;
+        const std::string_view first = TagNameView(state.FirstTag);
         if (table.Count() > rowsBefore_) {
             FileRow row;
             row.Line = state.LineNumber;
-            if (const std::string_view name = TagNameView(state.FirstTag); IsElementName(name)) {
-                row.Name = name;
+            if (IsElementName(first)) {
+                row.Name = first;
             }
-            // Rows in a row mostly lie in the same element: its names are split once.
-            if (ancestorsPath_ != pathBefore_ || !ancestorsSplit_) {
-                ancestorsPath_ = pathBefore_;
-                ancestors_ = PathNames(pathBefore_);
-                ancestorsSplit_ = true;
+            // Rows in a row mostly lie in the same element: its names are split once, and the
+            // rows share the lists. open_ changes only below, so it is still the line's start.
+            if (ancestorsStale_) {
+                ancestors_ = SharedList<Text>(PathNames(pathBefore_));
+                ancestorsStale_ = false;
+            }
+            if (openChanged_) {
+                within_ = SharedList<std::size_t>(open_);
+                openChanged_ = false;
             }
             row.Ancestors = ancestors_;
-            row.Parent = parentBefore_;
-            row.Within = withinBefore_;
+            row.Parent = open_.empty() ? 0 : open_.back();
+            row.Within = within_;
             out_.File.push_back(std::move(row));
             rowsBefore_ = table.Count();
             madeRow = true;
         }
+        pathChanged_ = state.Depth != depthBefore_;
         if (state.Depth > depthBefore_) {
             open_.push_back(++elements_);
+            openChanged_ = true;
             if (madeRow) {
                 out_.File.back().Opens = elements_;
             }
         } else if (state.Depth < depthBefore_ && !open_.empty()) {
             open_.pop_back();
+            openChanged_ = true;
         }
-        NoteMismatch(state);
+        NoteMismatch(state, first);
     }
 
     void ShowMessage(const Text& message) override {
@@ -123,12 +130,12 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
   private:
     // A one-line element (opening tag, value, closing tag) whose closing tag names another
     // element; the reader takes such a line as a value and says nothing.
-    void NoteMismatch(const ReaderState& state) {
-        if (!IsElementTag(state.FirstTag) || Contains(state.FirstTag, "/>") ||
+    // opening is the first tag's name.
+    void NoteMismatch(const ReaderState& state, std::string_view opening) {
+        if (!IsElementName(opening) || Contains(state.FirstTag, "/>") ||
             !StartsWith(state.SecondTag, "</")) {
             return;
         }
-        const std::string_view opening = TagNameView(state.FirstTag);
         const std::string_view closing = TagNameView(state.SecondTag);
         if (closing.size() != opening.size() + 1 || closing.front() != '/' ||
             closing.substr(1) != opening) {
@@ -143,12 +150,12 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
     std::size_t rowsBefore_ = 0;
     int depthBefore_ = 0;
     Text pathBefore_;
-    std::size_t parentBefore_ = 0;
-    std::vector<std::size_t> withinBefore_;
-    std::vector<std::size_t> open_;  // the open elements' numbers, outermost first
-    Text ancestorsPath_;             // the element path that ancestors_ was split from
-    std::vector<Text> ancestors_;
-    bool ancestorsSplit_ = false;
+    std::vector<std::size_t> open_;   // the open elements' numbers, outermost first
+    SharedList<std::size_t> within_;  // open_ as the rows hold it
+    bool openChanged_ = true;         // open_ has changed since within_ was made
+    bool pathChanged_ = true;         // the element path may differ from pathBefore_
+    bool ancestorsStale_ = true;      // ancestors_ is not yet split from pathBefore_
+    SharedList<Text> ancestors_;
     std::size_t elements_ = 0;
 };
 
@@ -164,9 +171,9 @@ void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, Language langu
     // file row by halving.
     const auto lineBefore = [](const FileRow& row, std::uint32_t line) { return row.Line < line; };
     for (std::size_t j = 0; j < shaped.Table.Count(); ++j) {
-        const Row& row = shaped.Table.At(j);
+        Row& row = shaped.Table.At(j);  // the copy is not needed afterwards
         ShownRow shown;
-        shown.Caption = row.Caption;
+        shown.Caption = std::move(row.Caption);
         const auto file = row.Line == 0 ? model.File.end()
                                         : std::lower_bound(model.File.begin(), model.File.end(),
                                                            std::uint32_t{row.Line}, lineBefore);
@@ -182,24 +189,36 @@ void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, Language langu
     }
 }
 
-}  // namespace
-
-ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue,
-                        Language language, std::uint32_t* refusedAtLine) {
+template <class Lines>
+ModelRows ReadLines(Lines&& lines, const Catalogue& catalogue, Language language,
+                    std::uint32_t* refusedAtLine) {
     ModelRows model;
     model.File.reserve(std::min(lines.size(), kMaxRows));
+    const std::size_t lineCount = lines.size();
     ReadingRecorder recorder(model);
     try {
-        ReadParameterRows(lines, model.Rows, recorder, &recorder);
+        ReadParameterRows(std::forward<Lines>(lines), model.Rows, recorder, &recorder);
     } catch (...) {
         if (refusedAtLine != nullptr) {
             *refusedAtLine = recorder.Line();
         }
         throw;
     }
-    model.LineCount = static_cast<std::uint32_t>(lines.size());
+    model.LineCount = static_cast<std::uint32_t>(lineCount);
     PlaceShownRows(model, catalogue, language);
     return model;
+}
+
+}  // namespace
+
+ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue,
+                        Language language, std::uint32_t* refusedAtLine) {
+    return ReadLines(lines, catalogue, language, refusedAtLine);
+}
+
+ModelRows ReadModelRows(std::vector<Text>&& lines, const Catalogue& catalogue, Language language,
+                        std::uint32_t* refusedAtLine) {
+    return ReadLines(std::move(lines), catalogue, language, refusedAtLine);
 }
 
 Text ElementPath(const FileRow& row) {

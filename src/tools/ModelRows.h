@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -14,15 +16,35 @@
 
 namespace kt {
 
+// A list that is made once and then only read, so that every file row in the same element
+// holds the same list instead of a copy of it (a file has hundreds of rows, few elements).
+template <class T>
+class SharedList {
+  public:
+    SharedList() = default;
+    explicit SharedList(std::vector<T> items)
+        : items_(std::make_shared<const std::vector<T>>(std::move(items))) {}
+
+    std::size_t size() const { return items_ ? items_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const T& operator[](std::size_t i) const { return (*items_)[i]; }
+    const T& back() const { return items_->back(); }
+    const T* begin() const { return items_ ? items_->data() : nullptr; }
+    const T* end() const { return items_ ? items_->data() + items_->size() : nullptr; }
+
+  private:
+    std::shared_ptr<const std::vector<T>> items_;
+};
+
 // A row of the file.
 struct FileRow {
     std::uint32_t Line = 0;  // the line the row begins on, from 1
     // The tag name of an element's row ("Mass", "Contacts/"); "" for a row that no element's
     // opening tag begins (the declaration, a closing tag of its own, text before the first tag).
     Text Name;
-    std::vector<Text> Ancestors;       // the names of the elements around it, outermost first
+    SharedList<Text> Ancestors;        // the names of the elements around it, outermost first
     std::size_t Parent = 0;            // which element it lies in (the same number: the same one)
-    std::vector<std::size_t> Within;   // the numbers of the elements around it, outermost first
+    SharedList<std::size_t> Within;    // the numbers of the elements around it, outermost first
     std::size_t Opens = 0;             // the number of the element whose block it opens; 0 for none
     std::optional<std::size_t> Shown;  // its position in the editor's table
 };
@@ -72,6 +94,9 @@ struct ModelRows {
 // refusedAtLine, when given, is then set to the line being read.
 ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue,
                         Language language, std::uint32_t* refusedAtLine = nullptr);
+// The same, taking the lines as row sources instead of copying them.
+ModelRows ReadModelRows(std::vector<Text>&& lines, const Catalogue& catalogue, Language language,
+                        std::uint32_t* refusedAtLine = nullptr);
 
 // The element path of a file row as the scripted edits name it: "project/Visual/Offset".
 Text ElementPath(const FileRow& row);

@@ -210,6 +210,46 @@ TEST(Reader, SeventyThousandCharacterLineRaisesRangeError) {
         RangeError);
 }
 
+// A reading that takes its lines (lines split from a file's bytes) moves them into the row
+// sources: it must read exactly what a reading of copies reads, also where it refuses a line.
+TEST(Reader, TakenLinesReadAsCopiedLines) {
+    const std::vector<std::vector<Text>> files = {
+        {"", "stray text", "<project>", "<A edit=\"yes\">1</A>", "<B>first", "second</B>",
+         "<filter>1</filter>", "<C>", "</D>", "</C>", "  </project>"},
+        {"<project>", "<Rotor>", "<Radius>0.36</Radius>", "  </Rotor>", "<Open>"},
+        {"<project>", std::string(70000, 'x') + "<Notes>1</Notes>", "</project>"},
+        {"<project>", "<A>1</A>", "<B>2", "</project>"},
+    };
+    for (const std::vector<Text>& lines : files) {
+        RowTable copied;
+        RowTable taken;
+        RecordingSink copiedSink;
+        RecordingSink takenSink;
+        Text copiedError;
+        Text takenError;
+        try {
+            ReadRows(lines, copied, copiedSink);
+        } catch (const RangeError& e) {
+            copiedError = e.what();
+        }
+        try {
+            ReadRows(std::vector<Text>(lines), taken, takenSink);
+        } catch (const RangeError& e) {
+            takenError = e.what();
+        }
+        SCOPED_TRACE(lines[1]);
+        EXPECT_EQ(takenError, copiedError);
+        EXPECT_EQ(takenSink.Messages, copiedSink.Messages);
+        ASSERT_EQ(taken.Count(), copied.Count());
+        for (std::size_t i = 0; i < copied.Count(); ++i) {
+            EXPECT_EQ(taken.At(i).Caption, copied.At(i).Caption);
+            EXPECT_EQ(taken.At(i).SubItems, copied.At(i).SubItems);
+            EXPECT_EQ(taken.At(i).Line, copied.At(i).Line);
+            EXPECT_EQ(taken.GetRowSource(i), copied.GetRowSource(i));
+        }
+    }
+}
+
 TEST(LineReader, LineEndsLoneCrAndByte26) {
     EXPECT_EQ(SplitTextLines("a\r\nb\nc\rd\r\n\x1a"
                              "after\n"),
