@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/Errors.h"
+
 #include "platform/NameNumbers.h"
 #include "platform/Ttunit.h"
 
@@ -60,48 +62,118 @@ void InsertNewElement(RowTable& table, const Text& group, const Text& name, Mess
     }
 }
 
+namespace {
+
+// The entry up to its first ">" (FieldOf, which raises for a ">" beyond its reach); longHead
+// holds it when it is not a part of entry.
+std::string_view EntryHead(const Text& entry, Text& longHead) {
+    if (entry.size() <= kMaxWord) {
+        return std::string_view(entry).substr(0, entry.find('>'));
+    }
+    longHead = FieldOf(entry, ">", 1);
+    return longHead;
+}
+
+std::string_view EntryName(std::string_view head) {
+    return head.size() < 2 ? std::string_view() : head.substr(1, 100);
+}
+
+}  // namespace
+
+NewElementPlan::NewElementPlan(const Catalogue& catalogue, Language language)
+    : catalogue_(catalogue), firstGroup_(FirstGroupTitle(language)) {
+    entries_.resize(catalogue.DescriptionCount);
+    for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
+        const Text& entry = catalogue.DescriptionTable[i];
+        Entry& planned = entries_[i];
+        if (entry.size() > kMaxWord) {
+            planned.What = Kind::AsRead;
+            continue;
+        }
+        Text longHead;
+        const std::string_view head = EntryHead(entry, longHead);
+        if (StartsWith(head, "!")) {
+            try {
+                planned.Name = FieldOf(" " + Text(head), "!", 3);
+                planned.What = Kind::Group;
+            } catch (const OverflowError&) {
+                planned.What = Kind::AsRead;
+            }
+            continue;
+        }
+        const std::string_view name = EntryName(head);
+        // An element the documentation shows as an empty element is never added.
+        if (!name.empty() && !Contains(entry, " />")) {
+            planned.What = Kind::Element;
+            planned.Name = Text(name);
+            planned.Number = names_.Number(name);
+        }
+    }
+}
+
 bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, Language language,
                            MessageSink& sink) {
+    return Look_for_new_elements(table, NewElementPlan(catalogue, language), sink);
+}
+
+bool Look_for_new_elements(RowTable& table, const NewElementPlan& plan, MessageSink& sink) {
     // The element-present test for every catalogue entry, with the captions looked up once:
-    // the captions of the rows from index 2 on, kept up to date as rows go in.
-    NameNumbers present;
+    // which of the plan's names the rows from index 2 on have, kept up to date as rows go in.
+    std::vector<bool> present;
     const auto collect = [&] {
-        present.Reset(table.Count() + 32);
+        present.assign(plan.names_.Count(), false);
         for (std::size_t p = 2; p < table.Count(); ++p) {
-            present.Number(table.At(p).Caption);
+            if (const int n = plan.names_.Find(table.At(p).Caption); n >= 0) {
+                present[static_cast<std::size_t>(n)] = true;
+            }
         }
     };
     collect();
     bool added = false;
-    Text group = FirstGroupTitle(language);
-    for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
-        const Text& entry = catalogue.DescriptionTable[i];
-        // The entry up to its first ">" (FieldOf, which raises for a ">" beyond its reach).
-        Text longHead;
-        std::string_view head;
-        if (entry.size() <= kMaxWord) {
-            head = std::string_view(entry).substr(0, entry.find('>'));
-        } else {
-            longHead = FieldOf(entry, ">", 1);
-            head = longHead;
-        }
-        if (StartsWith(head, "!")) {
-            group = FieldOf(" " + Text(head), "!", 3);
-            continue;
-        }
-        const std::string_view name = head.size() < 2 ? std::string_view() : head.substr(1, 100);
-        // An element the documentation shows as an empty element is never added.
-        if (!name.empty() && !present.Has(name) && !Contains(entry, " />")) {
-            const std::size_t before = table.Count();
-            InsertNewElement(table, group, Text(name), sink);
-            added = true;
-            // A table of three rows or more takes the new row at index 2 or later, behind the
-            // rows it already had there; a smaller one may push a row up to index 2.
-            if (before >= 3 && table.Count() > before) {
-                present.Number(name);
-            } else {
-                collect();
+    Text group = plan.firstGroup_;
+    for (std::size_t i = 0; i < plan.entries_.size(); ++i) {
+        const NewElementPlan::Entry& planned = plan.entries_[i];
+        Text asRead;  // the name of an AsRead entry
+        std::string_view name;
+        switch (planned.What) {
+            case NewElementPlan::Kind::Skip:
+                continue;
+            case NewElementPlan::Kind::Group:
+                group = planned.Name;
+                continue;
+            case NewElementPlan::Kind::Element:
+                if (present[static_cast<std::size_t>(planned.Number)]) {
+                    continue;
+                }
+                name = planned.Name;
+                break;
+            case NewElementPlan::Kind::AsRead: {
+                const Text& entry = plan.catalogue_.DescriptionTable[i];
+                Text longHead;
+                const std::string_view head = EntryHead(entry, longHead);
+                if (StartsWith(head, "!")) {
+                    group = FieldOf(" " + Text(head), "!", 3);
+                    continue;
+                }
+                asRead = Text(EntryName(head));
+                if (asRead.empty() || ElementPresent(table, asRead) || Contains(entry, " />")) {
+                    continue;
+                }
+                name = asRead;
+                break;
             }
+        }
+        const std::size_t before = table.Count();
+        InsertNewElement(table, group, Text(name), sink);
+        added = true;
+        // A table of three rows or more takes the new row at index 2 or later, behind the
+        // rows it already had there; a smaller one may push a row up to index 2.
+        if (before >= 3 && table.Count() > before) {
+            if (const int n = plan.names_.Find(name); n >= 0) {
+                present[static_cast<std::size_t>(n)] = true;
+            }
+        } else {
+            collect();
         }
     }
     return added;

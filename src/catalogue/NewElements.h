@@ -2,9 +2,11 @@
 // New-element synchronisation: documented elements the file lacks become rows marked "new".
 
 #include <optional>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "paramfile/RowTable.h"
+#include "platform/NameNumbers.h"
 
 namespace kt {
 
@@ -13,6 +15,36 @@ namespace kt {
 // Raises TableFullError when the table fills up.
 bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, Language language,
                            MessageSink& sink);
+
+// What Look_for_new_elements reads from a catalogue, worked out once for all the files of a
+// run: each entry's group title or element name, and whether it may be added. Holds a
+// reference to the catalogue, which must outlive it and stay unchanged.
+class NewElementPlan {
+  public:
+    NewElementPlan(const Catalogue& catalogue, Language language);
+
+  private:
+    friend bool Look_for_new_elements(RowTable& table, const NewElementPlan& plan,
+                                      MessageSink& sink);
+    enum class Kind : unsigned char {
+        Group,    // a group title: the elements after it belong to Name
+        Element,  // an element that is added when the file lacks it
+        Skip,     // neither (no name, or shown as an empty element)
+        AsRead    // worked out file by file, where the reading raises
+    };
+    struct Entry {
+        Kind What = Kind::Skip;
+        int Number = -1;  // Element: the number of Name in names_
+        Text Name;
+    };
+    const Catalogue& catalogue_;
+    Text firstGroup_;
+    std::vector<Entry> entries_;
+    NameNumbers names_;  // the names of the Element entries
+};
+
+// Look_for_new_elements with the plan of its catalogue and language.
+bool Look_for_new_elements(RowTable& table, const NewElementPlan& plan, MessageSink& sink);
 
 // Inserts one new row for name, marked "new", check box cleared: with value "1" before the
 // header row that follows the group's header row (or before the last row when the group is the

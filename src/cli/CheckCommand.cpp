@@ -250,6 +250,7 @@ int CheckCommand(const std::vector<std::string>& operands, const CheckOptions& o
         return 1;
     }
     const FormatHints hints(catalogue);
+    const CheckPlan plan(catalogue, language);  // the catalogue's part of the check, once a run
     const CheckFiles files = FilesToCheck(operands);
     bool unreadable = !files.Unreadable.empty();
     for (const std::string& problem : files.Unreadable) {
@@ -275,7 +276,7 @@ int CheckCommand(const std::vector<std::string>& operands, const CheckOptions& o
             unreadable = true;
             continue;
         }
-        for (const Finding& finding : CheckModelBytes(bytes, catalogue, hints, language)) {
+        for (const Finding& finding : CheckModelBytes(bytes, plan, hints)) {
             if (std::find(options.Ignore.begin(), options.Ignore.end(), finding.Kind) !=
                 options.Ignore.end()) {
                 continue;

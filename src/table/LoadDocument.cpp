@@ -132,12 +132,19 @@ void ReadParameterRows(std::vector<Text>&& lines, RowTable& table, MessageSink& 
 
 void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, Language language,
                    MessageSink& sink) {
+    ShapeReadRows(doc, ShapePlan(catalogue, language), sink);
+}
+
+ShapePlan::ShapePlan(const Catalogue& catalogue, Language language)
+    : Order(catalogue), Groups(catalogue, language), NewElements(catalogue, language) {}
+
+void ShapeReadRows(LoadedDocument& doc, const ShapePlan& plan, MessageSink& sink) {
     // Header rows and new elements are never written, so a table that fills up while they are
     // added loses nothing of the file; the user is told once and the rest is left out.
     try {
-        NormaliseOrder(doc.Table, catalogue, doc.OrderChanged, sink);
-        InsertGroupHeaders(doc.Table, catalogue, sink, language);
-        doc.NewElementsAdded = Look_for_new_elements(doc.Table, catalogue, language, sink);
+        NormaliseOrder(doc.Table, plan.Order, doc.OrderChanged);
+        InsertGroupHeaders(doc.Table, plan.Groups, sink);
+        doc.NewElementsAdded = Look_for_new_elements(doc.Table, plan.NewElements, sink);
     } catch (const TableFullError& e) {
         sink.ShowMessage(e.what());
     }

@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/NewElements.h"
 #include "paramfile/Reader.h"
 #include "paramfile/RowTable.h"
 #include "platform/Messages.h"
+#include "table/Normalise.h"
 
 namespace kt {
 
@@ -69,6 +71,20 @@ void ReadParameterRows(std::vector<Text>&& lines, RowTable& table, MessageSink& 
 // once and the rest is left out.
 void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, Language language,
                    MessageSink& sink);
+
+// What the steps after the reading take from a catalogue in one language, worked out once for
+// all the files that a run brings into shape. Holds a reference to the catalogue, which must
+// outlive it and stay unchanged.
+struct ShapePlan {
+    ShapePlan(const Catalogue& catalogue, Language language);
+
+    OrderPlan Order;
+    GroupHeaderPlan Groups;
+    NewElementPlan NewElements;
+};
+
+// ShapeReadRows with the plan of its catalogue and language.
+void ShapeReadRows(LoadedDocument& doc, const ShapePlan& plan, MessageSink& sink);
 
 // The same on lines already read.
 std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,

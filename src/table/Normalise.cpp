@@ -43,51 +43,6 @@ Text SuccessorKey(const Catalogue& catalogue, std::size_t i) {
     return FieldOf(catalogue.DescriptionTable[i + 1], ">", 1) + ">";
 }
 
-// Pos("<" + name + ">", GroupStarts) for every row of InsertGroupHeaders, with the records
-// searched once: a name without "<" and ">" is found at a "<" whose next "<" or ">" is a ">",
-// and the text between the two is the name. Other names, and records too long for 16-bit
-// positions (where Pos raises), are searched for as before.
-class GroupStartIndex {
-  public:
-    explicit GroupStartIndex(const Text& groupStarts) : groupStarts_(groupStarts) {
-        if (groupStarts.size() > kMaxWord) {
-            return;
-        }
-        indexed_ = true;
-        const std::string_view records = groupStarts;
-        const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-        for (std::size_t j = records.find('<'); j != std::string_view::npos;
-             j = records.find('<', j + 1)) {
-            std::size_t k = j + 1;
-            while (k < records.size() && records[k] != '<' && records[k] != '>') {
-                ++k;
-            }
-            const std::string_view name = records.substr(j + 1, k - j - 1);
-            // The names looked up are lower-case: a name with a capital letter is never found,
-            // and leaving it out keeps the case-blind numbers exact.
-            if (k < records.size() && records[k] == '>' &&
-                std::none_of(name.begin(), name.end(), upper) &&
-                static_cast<std::size_t>(names_.Number(name)) == first_.size()) {
-                first_.push_back(static_cast<std::uint16_t>(j + 1));
-            }
-        }
-    }
-    std::uint16_t PosOf(const Text& lowerName) const {
-        if (!indexed_ || std::any_of(lowerName.begin(), lowerName.end(),
-                                     [](char c) { return c == '<' || c == '>'; })) {
-            return Pos("<" + lowerName + ">", groupStarts_);
-        }
-        const int name = names_.Find(lowerName);
-        return name < 0 ? 0 : first_[static_cast<std::size_t>(name)];
-    }
-
-  private:
-    const Text& groupStarts_;
-    bool indexed_ = false;
-    NameNumbers names_;                 // the names of the records
-    std::vector<std::uint16_t> first_;  // by name number: where its first record's name begins
-};
-
 // One NormaliseOrder pass. A move of the rule shifts every row between the two places; the pass
 // keeps the order as a list of row positions and shifts those instead, and puts the rows and
 // their sources in their final places once at the end. Rows are told apart by the numbers of
@@ -100,8 +55,12 @@ class GroupStartIndex {
 // is it sought, from the current row down to it, a walk no longer than the move that follows.
 class OrderPass {
   public:
-    OrderPass(RowTable& table, const Catalogue& catalogue)
-        : table_(table), catalogue_(catalogue), count_(table.Count()), numbers_(count_ + 4) {
+    OrderPass(RowTable& table, const OrderPlan& plan)
+        : table_(table),
+          catalogue_(plan.Source),
+          plan_(plan),
+          count_(table.Count()),
+          numbers_(plan.Names) {
         names_.reserve(count_);
         order_.reserve(count_);
         for (std::size_t i = 0; i < count_; ++i) {
@@ -116,25 +75,6 @@ class OrderPass {
         passed_.assign(numbers_.Count(), false);
         for (std::size_t p = kFirstMovableRow; p < count_; ++p) {
             present_[static_cast<std::size_t>(names_[p])] = true;
-        }
-        // The first slot of each name, as NextDocumentedElement finds it: the entry whose text
-        // up to its first ">" is "<" + name + ">"; and the name of every slot, looked up once
-        // here rather than for every successor (Next).
-        firstSlot_.assign(numbers_.Count(), -1);
-        slotName_.assign(catalogue.DescriptionCount, -1);
-        for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
-            const std::string_view entry = catalogue.DescriptionTable[i];
-            const std::size_t gt = entry.find('>');
-            if (entry.empty() || entry.front() != '<') {
-                continue;
-            }
-            const int name = numbers_.Find(
-                entry.substr(1, gt == std::string_view::npos ? std::string_view::npos : gt - 1));
-            slotName_[i] = name;
-            if (gt != std::string_view::npos && name >= 0 &&
-                firstSlot_[static_cast<std::size_t>(name)] < 0) {
-                firstSlot_[static_cast<std::size_t>(name)] = static_cast<int>(i);
-            }
         }
     }
 
@@ -195,7 +135,8 @@ class OrderPass {
         if (text.find('>') != std::string_view::npos) {
             return KeyNumber(NextDocumentedElement(catalogue_, Text(text)));
         }
-        const int slot = firstSlot_[static_cast<std::size_t>(name)];
+        const auto number = static_cast<std::size_t>(name);
+        const int slot = number < plan_.FirstSlot.size() ? plan_.FirstSlot[number] : -1;
         if (slot < 0) {
             return -1;
         }
@@ -208,7 +149,7 @@ class OrderPass {
             return KeyNumber(SuccessorKey(catalogue_, i));  // raises where the key would
         }
         // The number of the entry's text between its "<" and its first ">" (or its end).
-        return slotName_[i + 1];
+        return plan_.SlotName[i + 1];
     }
 
     // The number of the name in a key "<name>"; -1 for a key that names no row.
@@ -263,16 +204,15 @@ class OrderPass {
 
     RowTable& table_;
     const Catalogue& catalogue_;
+    const OrderPlan& plan_;
     const std::size_t count_;
     NameNumbers numbers_;
     std::vector<int> names_;          // the number of each row's caption, by its first position
     std::vector<std::size_t> order_;  // the row at each position
     std::vector<int> at_;             // the number of the caption at each position
     int colourRun_[4] = {};
-    std::vector<bool> present_;   // a row of the name stands at kFirstMovableRow or below
-    std::vector<bool> passed_;    // a row of the name stands from kFirstMovableRow to passedTo_
-    std::vector<int> firstSlot_;  // the name's first catalogue slot
-    std::vector<int> slotName_;   // the number of each slot's name; -1 for none
+    std::vector<bool> present_;  // a row of the name stands at kFirstMovableRow or below
+    std::vector<bool> passed_;   // a row of the name stands from kFirstMovableRow to passedTo_
     std::size_t passedTo_ = kFirstMovableRow - 1;
     bool moved_ = false;
 };
@@ -323,7 +263,37 @@ void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChan
     if (table.Count() <= kFirstMovableRow) {
         return;
     }
-    OrderPass pass(table, catalogue);
+    NormaliseOrder(table, OrderPlan(catalogue), orderChanged);
+}
+
+// The number of every entry's name (the text between its "<" and its first ">" or its end), and
+// the first slot of each name, as NextDocumentedElement finds it: the entry whose text up to its
+// first ">" is "<" + name + ">".
+OrderPlan::OrderPlan(const Catalogue& catalogue)
+    : Source(catalogue), SlotName(catalogue.DescriptionCount, -1) {
+    for (std::size_t i = 0; i < catalogue.DescriptionCount; ++i) {
+        const std::string_view entry = catalogue.DescriptionTable[i];
+        const std::size_t gt = entry.find('>');
+        if (entry.empty() || entry.front() != '<') {
+            continue;
+        }
+        const int name = Names.Number(
+            entry.substr(1, gt == std::string_view::npos ? std::string_view::npos : gt - 1));
+        SlotName[i] = name;
+        if (static_cast<std::size_t>(name) == FirstSlot.size()) {
+            FirstSlot.push_back(-1);
+        }
+        if (gt != std::string_view::npos && FirstSlot[static_cast<std::size_t>(name)] < 0) {
+            FirstSlot[static_cast<std::size_t>(name)] = static_cast<int>(i);
+        }
+    }
+}
+
+void NormaliseOrder(RowTable& table, const OrderPlan& plan, bool& orderChanged) {
+    if (table.Count() <= kFirstMovableRow) {
+        return;
+    }
+    OrderPass pass(table, plan);
     try {
         pass.Run(orderChanged);
     } catch (...) {
@@ -351,24 +321,75 @@ Text SmokeGroupName(const Catalogue& catalogue, Language language) {
     return Say(language, Msg::SmokeGroup);
 }
 
+// Pos("<" + name + ">", GroupStarts) for every row of InsertGroupHeaders, with the records
+// searched once: a name without "<" and ">" is found at a "<" whose next "<" or ">" is a ">",
+// and the text between the two is the name. Other names, and records too long for 16-bit
+// positions (where Pos raises), are searched for as before.
+GroupHeaderPlan::GroupHeaderPlan(const Catalogue& catalogue, Language language)
+    : catalogue_(catalogue), smoke_(SmokeGroupName(catalogue, language)) {
+    const Text& groupStarts = catalogue.GroupStarts;
+    if (groupStarts.size() > kMaxWord) {
+        return;
+    }
+    indexed_ = true;
+    const std::string_view records = groupStarts;
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    for (std::size_t j = records.find('<'); j != std::string_view::npos;
+         j = records.find('<', j + 1)) {
+        std::size_t k = j + 1;
+        while (k < records.size() && records[k] != '<' && records[k] != '>') {
+            ++k;
+        }
+        const std::string_view name = records.substr(j + 1, k - j - 1);
+        // The names looked up are lower-case: a name with a capital letter is never found,
+        // and leaving it out keeps the case-blind numbers exact.
+        if (k < records.size() && records[k] == '>' &&
+            std::none_of(name.begin(), name.end(), upper) &&
+            static_cast<std::size_t>(names_.Number(name)) == first_.size()) {
+            const auto at = static_cast<std::uint16_t>(j + 1);
+            first_.push_back(at);
+            const std::size_t keySize = name.size() + 2;  // "<" + name + ">"
+            groups_.push_back(FieldOf(Copy(groupStarts, at + keySize, 100), ";", 1));
+        }
+    }
+}
+
+std::optional<Text> GroupHeaderPlan::GroupOf(const Text& caption) const {
+    const auto angle = [](char c) { return c == '<' || c == '>'; };
+    if (!indexed_ || std::any_of(caption.begin(), caption.end(), angle)) {
+        const Text lower = LowerAscii(caption);
+        const std::uint16_t at = Pos("<" + lower + ">", catalogue_.GroupStarts);
+        if (at == 0) {
+            return std::nullopt;
+        }
+        const std::size_t keySize = lower.size() + 2;
+        return FieldOf(Copy(catalogue_.GroupStarts, at + keySize, 100), ";", 1);
+    }
+    // The numbers ignore ASCII case, so the caption is looked up as it stands.
+    const int name = names_.Find(caption);
+    if (name < 0) {
+        return std::nullopt;
+    }
+    return groups_[static_cast<std::size_t>(name)];
+}
+
 void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink& sink,
                         Language language) {
+    InsertGroupHeaders(table, GroupHeaderPlan(catalogue, language), sink);
+}
+
+void InsertGroupHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSink& sink) {
     if (table.Count() < 2) {
         return;
     }
-    const GroupStartIndex groupStarts(catalogue.GroupStarts);
     // One header per group, at its first start: a group whose first element occurs more than
     // once (several colour shapes in one run) would otherwise be split by further headers.
     std::set<Text> groupsSeen;
     std::size_t i = 1;
     do {
-        const Text lower = LowerAscii(table.At(i).Caption);
-        const std::uint16_t at = groupStarts.PosOf(lower);
-        if (at != 0) {
-            const std::size_t keySize = lower.size() + 2;  // "<" + lower + ">"
-            const Text group = FieldOf(Copy(catalogue.GroupStarts, at + keySize, 100), ";", 1);
-            if (groupsSeen.insert(group).second) {
-                table.InsertRow(sink, i, "- " + group + " -", "", "");
+        if (const std::optional<Text> group = plan.GroupOf(table.At(i).Caption)) {
+            if (groupsSeen.insert(*group).second) {
+                table.InsertRow(sink, i, "- " + *group + " -", "", "");
                 ++i;
             }
         }
@@ -378,7 +399,7 @@ void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink
     // its header is always there, so that the elements added for it land in their group. The
     // group is named as the documentation in use names it, or the English table would get a
     // German header and no "Smoke" group.
-    const Text smoke = SmokeGroupName(catalogue, language);
+    const Text& smoke = plan.SmokeGroup();
     if (groupsSeen.count(smoke) == 0) {
         table.InsertRow(sink, table.Count() - 1, "- " + smoke + " -", "", "");
     }

@@ -1,9 +1,14 @@
 #pragma once
 // Load-time normalisation: documentation order and group header rows.
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "catalogue/Catalogue.h"
 #include "paramfile/RowTable.h"
 #include "platform/Messages.h"
+#include "platform/NameNumbers.h"
 
 namespace kt {
 
@@ -25,11 +30,49 @@ void MoveRowAfter(RowTable& table, std::size_t from, std::size_t after, bool& or
 void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChanged,
                     MessageSink& sink);
 
+// What NormaliseOrder reads from a catalogue, worked out once for all the files of a run: a
+// number for every name the entries hold, each slot's name and each name's first slot. Holds
+// a reference to the catalogue, which must outlive it and stay unchanged.
+struct OrderPlan {
+    explicit OrderPlan(const Catalogue& catalogue);
+
+    const Catalogue& Source;
+    NameNumbers Names;           // the names of the entries; a file's captions are added to a copy
+    std::vector<int> SlotName;   // the number of each slot's name; -1 for none
+    std::vector<int> FirstSlot;  // by name number: the name's first slot, -1 for none
+};
+
+// NormaliseOrder with the plan of its catalogue.
+void NormaliseOrder(RowTable& table, const OrderPlan& plan, bool& orderChanged);
+
 // Inserts one "- Group -" header row in front of the first row that starts each group (by
 // GroupStarts; row 0 is never examined), and a header for the smoke group before the last row
 // when no row starts it. Tables of fewer than 2 rows are left alone.
 void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink& sink,
                         Language language = Language::German);
+
+// What InsertGroupHeaders reads from a catalogue, worked out once for all the files of a run:
+// where each name's first group record begins, the group it starts, and the smoke group's
+// name. Holds a reference to the catalogue, which must outlive it and stay unchanged.
+class GroupHeaderPlan {
+  public:
+    GroupHeaderPlan(const Catalogue& catalogue, Language language);
+
+    // The group that a row of the caption starts; none when it starts none.
+    std::optional<Text> GroupOf(const Text& caption) const;
+    const Text& SmokeGroup() const { return smoke_; }
+
+  private:
+    const Catalogue& catalogue_;
+    bool indexed_ = false;              // GroupStarts fits 16-bit positions
+    NameNumbers names_;                 // the names of the records, without capitals
+    std::vector<std::uint16_t> first_;  // by name number: where its first record's name begins
+    std::vector<Text> groups_;          // by name number: the group its first record names
+    Text smoke_;
+};
+
+// InsertGroupHeaders with the plan of its catalogue and language.
+void InsertGroupHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSink& sink);
 
 // The smoke group's name as the documentation in use spells it: "Rauch" or "Smoke", whichever
 // of the two is one of its groups; with neither, the name in language.

@@ -172,7 +172,8 @@ std::vector<std::string_view> DocumentedNames(const Catalogue& catalogue) {
 // follow, the one just before the first element after it in the documentation that the file
 // has; with no such element, on the line of the nearest element before it in the
 // documentation that the file has (its last occurrence).
-void MissingFindings(const ModelRows& model, const Catalogue& catalogue, Findings& out) {
+void MissingFindings(const ModelRows& model, const std::vector<std::string_view>& documented,
+                     Findings& out) {
     // Most files lack nothing: they pay nothing for finding the places.
     if (std::none_of(model.Shown.begin(), model.Shown.end(),
                      [](const ShownRow& shown) { return !shown.File && shown.New; })) {
@@ -195,7 +196,6 @@ void MissingFindings(const ModelRows& model, const Catalogue& catalogue, Finding
             }
         }
     }
-    const std::vector<std::string_view> documented = DocumentedNames(catalogue);
     for (const ShownRow& shown : model.Shown) {
         if (shown.File || !shown.New) {
             continue;
@@ -233,21 +233,20 @@ bool HasRootElement(const ModelRows& model) {
     });
 }
 
-template <class Lines>
-std::vector<Finding> CheckLines(Lines&& lines, const Catalogue& catalogue, const FormatHints& hints,
-                                Language language) {
+std::vector<Finding> CheckLines(std::vector<Text>&& lines, const CheckPlan& plan,
+                                const FormatHints& hints) {
+    const Language language = plan.Lang;
     Findings out(language);
     std::uint32_t refusedAt = 0;
     try {
-        const ModelRows model =
-            ReadModelRows(std::forward<Lines>(lines), catalogue, language, &refusedAt);
+        const ModelRows model = ReadModelRows(std::move(lines), plan.Shape, &refusedAt);
         ReaderFindings(model, out);
         if (!HasRootElement(model)) {
             out.Add(1, Severity::Error, out.Say(Msg::NoRootElement), "no-root");
         } else if (!hints.Empty()) {
             FormatFindings(model, hints, out);
             ElementFindings(model, hints, out);
-            MissingFindings(model, catalogue, out);
+            MissingFindings(model, plan.Documented, out);
         }
     } catch (const RangeError& e) {  // also TableFullError
         out.Add(std::max<std::uint32_t>(refusedAt, 1), Severity::Error,
@@ -261,23 +260,31 @@ std::vector<Finding> CheckLines(Lines&& lines, const Catalogue& catalogue, const
 
 }  // namespace
 
+CheckPlan::CheckPlan(const Catalogue& catalogue, Language language)
+    : Lang(language), Shape(catalogue, language), Documented(DocumentedNames(catalogue)) {}
+
 std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catalogue& catalogue,
                                      const FormatHints& hints, Language language) {
-    return CheckLines(lines, catalogue, hints, language);
+    return CheckLines(std::vector<Text>(lines), CheckPlan(catalogue, language), hints);
 }
 
 std::vector<Finding> CheckModelLines(std::vector<Text>&& lines, const Catalogue& catalogue,
                                      const FormatHints& hints, Language language) {
-    return CheckLines(std::move(lines), catalogue, hints, language);
+    return CheckLines(std::move(lines), CheckPlan(catalogue, language), hints);
 }
 
 std::vector<Finding> CheckModelBytes(std::string_view bytes, const Catalogue& catalogue,
                                      const FormatHints& hints, Language language) {
-    if (const std::optional<BytesRefusal> refused = RefusedBytes(bytes, language)) {
+    return CheckModelBytes(bytes, CheckPlan(catalogue, language), hints);
+}
+
+std::vector<Finding> CheckModelBytes(std::string_view bytes, const CheckPlan& plan,
+                                     const FormatHints& hints) {
+    if (const std::optional<BytesRefusal> refused = RefusedBytes(bytes, plan.Lang)) {
         return {Finding{refused->Line, Severity::Error,
-                        Say(language, Msg::NotOpened, {refused->Reason}), "not-opened"}};
+                        Say(plan.Lang, Msg::NotOpened, {refused->Reason}), "not-opened"}};
     }
-    return CheckModelLines(SplitTextLines(bytes), catalogue, hints, language);
+    return CheckLines(SplitTextLines(bytes), plan, hints);
 }
 
 }  // namespace kt

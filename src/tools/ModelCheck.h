@@ -8,6 +8,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "platform/Messages.h"
+#include "table/LoadDocument.h"
 #include "tools/ValueFormat.h"
 
 namespace kt {
@@ -44,5 +45,19 @@ std::vector<Finding> CheckModelLines(std::vector<Text>&& lines, const Catalogue&
 // text after a byte 26) is one "not-opened" error with the open command's reason.
 std::vector<Finding> CheckModelBytes(std::string_view bytes, const Catalogue& catalogue,
                                      const FormatHints& hints, Language language);
+
+// What the check takes from a catalogue in one language, worked out once for all the files of
+// a run. Holds a reference to the catalogue, which must outlive it and stay unchanged.
+struct CheckPlan {
+    CheckPlan(const Catalogue& catalogue, Language language);
+
+    Language Lang;
+    ShapePlan Shape;
+    std::vector<std::string_view> Documented;  // the documented element names, in order
+};
+
+// CheckModelBytes with the plan of its catalogue and language.
+std::vector<Finding> CheckModelBytes(std::string_view bytes, const CheckPlan& plan,
+                                     const FormatHints& hints);
 
 }  // namespace kt

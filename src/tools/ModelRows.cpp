@@ -161,11 +161,11 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
 
 // Where the rows go in the editor's table. The steps that shape the table keep every row's
 // first line with it, and each file row begins on a line of its own; rows they make have none.
-void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, Language language) {
+void PlaceShownRows(ModelRows& model, const ShapePlan& plan) {
     LoadedDocument shaped;
     shaped.Table = model.Rows.RowsWithoutSources();  // the steps read the captions only
     QuietSink quiet;
-    ShapeReadRows(shaped, catalogue, language, quiet);
+    ShapeReadRows(shaped, plan, quiet);
     model.Shown.reserve(shaped.Table.Count());
     // The file rows stand in the order of their lines, one line each: a row's line finds its
     // file row by halving.
@@ -190,8 +190,7 @@ void PlaceShownRows(ModelRows& model, const Catalogue& catalogue, Language langu
 }
 
 template <class Lines>
-ModelRows ReadLines(Lines&& lines, const Catalogue& catalogue, Language language,
-                    std::uint32_t* refusedAtLine) {
+ModelRows ReadLines(Lines&& lines, const ShapePlan& plan, std::uint32_t* refusedAtLine) {
     ModelRows model;
     model.File.reserve(std::min(lines.size(), kMaxRows));
     const std::size_t lineCount = lines.size();
@@ -205,7 +204,7 @@ ModelRows ReadLines(Lines&& lines, const Catalogue& catalogue, Language language
         throw;
     }
     model.LineCount = static_cast<std::uint32_t>(lineCount);
-    PlaceShownRows(model, catalogue, language);
+    PlaceShownRows(model, plan);
     return model;
 }
 
@@ -213,12 +212,17 @@ ModelRows ReadLines(Lines&& lines, const Catalogue& catalogue, Language language
 
 ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue,
                         Language language, std::uint32_t* refusedAtLine) {
-    return ReadLines(lines, catalogue, language, refusedAtLine);
+    return ReadLines(lines, ShapePlan(catalogue, language), refusedAtLine);
 }
 
 ModelRows ReadModelRows(std::vector<Text>&& lines, const Catalogue& catalogue, Language language,
                         std::uint32_t* refusedAtLine) {
-    return ReadLines(std::move(lines), catalogue, language, refusedAtLine);
+    return ReadLines(std::move(lines), ShapePlan(catalogue, language), refusedAtLine);
+}
+
+ModelRows ReadModelRows(std::vector<Text>&& lines, const ShapePlan& plan,
+                        std::uint32_t* refusedAtLine) {
+    return ReadLines(std::move(lines), plan, refusedAtLine);
 }
 
 Text ElementPath(const FileRow& row) {

@@ -13,6 +13,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "paramfile/RowTable.h"
+#include "table/LoadDocument.h"
 
 namespace kt {
 
@@ -96,6 +97,9 @@ ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalog
                         Language language, std::uint32_t* refusedAtLine = nullptr);
 // The same, taking the lines as row sources instead of copying them.
 ModelRows ReadModelRows(std::vector<Text>&& lines, const Catalogue& catalogue, Language language,
+                        std::uint32_t* refusedAtLine = nullptr);
+// The same with the shaping plan of the catalogue and language, for a run over many files.
+ModelRows ReadModelRows(std::vector<Text>&& lines, const ShapePlan& plan,
                         std::uint32_t* refusedAtLine = nullptr);
 
 // The element path of a file row as the scripted edits name it: "project/Visual/Offset".
