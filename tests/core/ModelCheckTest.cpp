@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -214,6 +215,39 @@ TEST(ModelRows, RowsKnowTheirLineElementAndPlaceInTheEditorsTable) {
                 EXPECT_EQ(rows.File[*shown.File].Shown, j);
             } else if (!shown.New) {
                 EXPECT_TRUE(StartsWith(shown.Caption, "- ")) << shown.Caption;
+            }
+        }
+    }
+}
+
+// A run over many files works the catalogue's part out once: each file's findings must be
+// those of a check of that file alone, whatever files went before it.
+TEST(ModelCheck, APlanForTheRunGivesEachFileItsOwnFindings) {
+    std::vector<Text> shuffled = Model();
+    std::reverse(shuffled.begin() + 2, shuffled.end() - 1);
+    std::vector<Text> tooLong = {"<?xml version=\"1.0\"?>", "<project>"};
+    for (int i = 1; i <= 800; ++i) {
+        tooLong.push_back("<Row" + std::to_string(i) + ">1</Row" + std::to_string(i) + ">");
+    }
+    const std::vector<std::vector<Text>> files = {
+        Model(), With(5, {}), shuffled, tooLong, {}, With(3, {"<Unknown>1</Unknown>"}), Model()};
+    for (const bool german : {true, false}) {
+        const Catalogue c = Documentation(german);
+        const FormatHints hints(c);
+        const CheckPlan plan(c, LanguageOf(german));
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            Text bytes;
+            for (const Text& line : files[i]) {
+                bytes += line + "\r\n";
+            }
+            const std::vector<Finding> alone = CheckModelBytes(bytes, c, hints, LanguageOf(german));
+            const std::vector<Finding> inRun = CheckModelBytes(bytes, plan, hints);
+            ASSERT_EQ(inRun.size(), alone.size()) << "file " << i;
+            for (std::size_t k = 0; k < alone.size(); ++k) {
+                EXPECT_EQ(inRun[k].Line, alone[k].Line) << "file " << i;
+                EXPECT_EQ(inRun[k].Level, alone[k].Level) << "file " << i;
+                EXPECT_EQ(inRun[k].Message, alone[k].Message) << "file " << i;
+                EXPECT_STREQ(inRun[k].Kind, alone[k].Kind) << "file " << i;
             }
         }
     }
