@@ -30,14 +30,12 @@ void Form1::ListView1Change(ViewKind view, std::optional<std::size_t> row,
         editor_.SelectedRow.reset();
         return;
     }
-    editor_.SelectedRow =
-        view == ViewKind::List ? RowRef{view, doc_.Rows().At(*row).Id} : FilterShown().RefAt(*row);
+    editor_.SelectedRow = BothViews().RefAt(view, *row);
     ApplyCheckBoxRule(view, *row, clicked);
 }
 
 void Form1::ApplyCheckBoxRule(ViewKind view, std::size_t row, std::optional<bool> clicked) {
-    const RowRef ref =
-        view == ViewKind::List ? RowRef{view, doc_.Rows().At(row).Id} : FilterShown().RefAt(row);
+    const RowRef ref = BothViews().RefAt(view, row);
     // The rule judges the row as the click wants it; the row shows what the rule leaves.
     Row wanted = *BothViews().Find(ref);
     if (clicked) {

@@ -79,6 +79,10 @@ struct Views {
     std::optional<std::size_t> IndexOf(const RowRef& ref) const {
         return ref.View == ViewKind::List ? List.IndexOfId(ref.Id) : Filter.IndexOf(ref);
     }
+    // The reference to row i of a view.
+    RowRef RefAt(ViewKind view, std::size_t i) const {
+        return view == ViewKind::List ? RowRef{view, List.At(i).Id} : Filter.RefAt(i);
+    }
     // The row as its view shows it; none when it is no longer there.
     std::optional<Row> Find(const RowRef& ref) const;
     // The ListView1 position whose source the row stands for: its own position for a
