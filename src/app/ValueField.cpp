@@ -60,15 +60,21 @@ void ValueField::SetKeyChars(const Text& chars) {
     }
 }
 
+QString ValueField::TextAroundInsert(int& at) const {
+    QString current = text();
+    at = cursorPosition();
+    if (hasSelectedText()) {
+        at = selectionStart();
+        current.remove(at, selectedText().size());
+    }
+    return current;
+}
+
 bool ValueField::FilterKey(QChar c) {
     // The typed character replaces the selection: a "-" or "." typed over a selected value is
     // judged by the text without it, so typing -4 over a selected -3 gives -4, not 4.
-    QString current = text();
-    int selection = cursorPosition();
-    if (hasSelectedText()) {
-        selection = selectionStart();
-        current.remove(selection, selectedText().size());
-    }
+    int selection = 0;
+    const QString current = TextAroundInsert(selection);
     const std::optional<std::string> bytes = FromQString(QString(c));
     if (!bytes || bytes->size() != 1) {
         return keyChars_ == kAcceptAllKeys;
@@ -95,12 +101,8 @@ void ValueField::PasteFiltered(const QString& clip) {
     if (isReadOnly() || clip.isEmpty()) {
         return;
     }
-    QString current = text();
-    int caret = cursorPosition();
-    if (hasSelectedText()) {
-        caret = selectionStart();
-        current.remove(caret, selectedText().size());
-    }
+    int caret = 0;
+    const QString current = TextAroundInsert(caret);
     // A comma needs Ctrl pressed before it; a paste is no such typing.
     commaArmed_ = false;
     std::optional<QString> pasted;

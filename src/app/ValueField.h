@@ -71,6 +71,10 @@ class ValueField : public QLineEdit {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // The field's text as what is typed or pasted next meets it: without the selection, which
+    // that replaces, and the place it goes in (the selection's start, else the caret).
+    QString TextAroundInsert(int& at) const;
+
     Kind kind_;
     Text keyChars_;
     bool commaArmed_ = false;
