@@ -321,6 +321,16 @@ Text SmokeGroupName(const Catalogue& catalogue, Language language) {
     return Say(language, Msg::SmokeGroup);
 }
 
+namespace {
+
+// The group that the record whose "<" + name + ">" begins at position at (1-based) starts.
+Text GroupAt(const Text& groupStarts, std::uint16_t at, std::size_t nameSize) {
+    const std::size_t keySize = nameSize + 2;  // "<" + name + ">"
+    return FieldOf(Copy(groupStarts, at + keySize, 100), ";", 1);
+}
+
+}  // namespace
+
 // Pos("<" + name + ">", GroupStarts) for every row of InsertGroupHeaders, with the records
 // searched once: a name without "<" and ">" is found at a "<" whose next "<" or ">" is a ">",
 // and the text between the two is the name. Other names, and records too long for 16-bit
@@ -342,14 +352,12 @@ GroupHeaderPlan::GroupHeaderPlan(const Catalogue& catalogue, Language language)
         }
         const std::string_view name = records.substr(j + 1, k - j - 1);
         // The names looked up are lower-case: a name with a capital letter is never found,
-        // and leaving it out keeps the case-blind numbers exact.
+        // and leaving it out keeps the case-blind numbers exact. A name is numbered at its
+        // first record; a later record of it names no group.
         if (k < records.size() && records[k] == '>' &&
             std::none_of(name.begin(), name.end(), upper) &&
-            static_cast<std::size_t>(names_.Number(name)) == first_.size()) {
-            const auto at = static_cast<std::uint16_t>(j + 1);
-            first_.push_back(at);
-            const std::size_t keySize = name.size() + 2;  // "<" + name + ">"
-            groups_.push_back(FieldOf(Copy(groupStarts, at + keySize, 100), ";", 1));
+            static_cast<std::size_t>(names_.Number(name)) == groups_.size()) {
+            groups_.push_back(GroupAt(groupStarts, static_cast<std::uint16_t>(j + 1), name.size()));
         }
     }
 }
@@ -362,8 +370,7 @@ std::optional<Text> GroupHeaderPlan::GroupOf(const Text& caption) const {
         if (at == 0) {
             return std::nullopt;
         }
-        const std::size_t keySize = lower.size() + 2;
-        return FieldOf(Copy(catalogue_.GroupStarts, at + keySize, 100), ";", 1);
+        return GroupAt(catalogue_.GroupStarts, at, lower.size());
     }
     // The numbers ignore ASCII case, so the caption is looked up as it stands.
     const int name = names_.Find(caption);

@@ -1,7 +1,6 @@
 #pragma once
 // Load-time normalisation: documentation order and group header rows.
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -52,8 +51,8 @@ void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink
                         Language language = Language::German);
 
 // What InsertGroupHeaders reads from a catalogue, worked out once for all the files of a run:
-// where each name's first group record begins, the group it starts, and the smoke group's
-// name. Holds a reference to the catalogue, which must outlive it and stay unchanged.
+// the group that each name's first group record starts, and the smoke group's name. Holds a
+// reference to the catalogue, which must outlive it and stay unchanged.
 class GroupHeaderPlan {
   public:
     GroupHeaderPlan(const Catalogue& catalogue, Language language);
@@ -64,10 +63,9 @@ class GroupHeaderPlan {
 
   private:
     const Catalogue& catalogue_;
-    bool indexed_ = false;              // GroupStarts fits 16-bit positions
-    NameNumbers names_;                 // the names of the records, without capitals
-    std::vector<std::uint16_t> first_;  // by name number: where its first record's name begins
-    std::vector<Text> groups_;          // by name number: the group its first record names
+    bool indexed_ = false;      // GroupStarts fits 16-bit positions
+    NameNumbers names_;         // the names of the records, without capitals
+    std::vector<Text> groups_;  // by name number: the group its first record names
     Text smoke_;
 };
 
