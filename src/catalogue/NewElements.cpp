@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "platform/Errors.h"
-
 #include "platform/NameNumbers.h"
 #include "platform/Ttunit.h"
 
@@ -74,6 +73,12 @@ std::string_view EntryHead(const Text& entry, Text& longHead) {
     return longHead;
 }
 
+// The title of a group entry's head ("!Gruppe!Title"; FieldOf, which raises for a title beyond
+// its reach).
+Text GroupTitle(std::string_view head) {
+    return FieldOf(" " + Text(head), "!", 3);
+}
+
 std::string_view EntryName(std::string_view head) {
     return head.size() < 2 ? std::string_view() : head.substr(1, 100);
 }
@@ -94,7 +99,7 @@ NewElementPlan::NewElementPlan(const Catalogue& catalogue, Language language)
         const std::string_view head = EntryHead(entry, longHead);
         if (StartsWith(head, "!")) {
             try {
-                planned.Name = FieldOf(" " + Text(head), "!", 3);
+                planned.Name = GroupTitle(head);
                 planned.What = Kind::Group;
             } catch (const OverflowError&) {
                 planned.What = Kind::AsRead;
@@ -152,7 +157,7 @@ bool Look_for_new_elements(RowTable& table, const NewElementPlan& plan, MessageS
                 Text longHead;
                 const std::string_view head = EntryHead(entry, longHead);
                 if (StartsWith(head, "!")) {
-                    group = FieldOf(" " + Text(head), "!", 3);
+                    group = GroupTitle(head);
                     continue;
                 }
                 asRead = Text(EntryName(head));
