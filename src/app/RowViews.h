@@ -15,7 +15,6 @@
 #include "paramfile/RowTable.h"
 #include "platform/Messages.h"
 
-class QIcon;
 class QTreeView;
 
 namespace kt {
