@@ -55,8 +55,7 @@ void MatchClosingTag(ReaderState& state, MessageSink& sink) {
                                            ? std::string_view(state.ElementPath)
                                            : std::string_view(state.ElementPath).substr(cut + 1);
     const std::string_view inner = InnerView(state.FirstTag);
-    if (inner.size() == innermost.size() + 1 && inner.front() == '/' &&
-        inner.substr(1) == innermost) {
+    if (ClosesElement(inner, innermost)) {
         Pop(state);
     } else {
         sink.ShowLineMessage(state.LineNumber, Say(state.Lang, Msg::ReaderNesting,
@@ -135,6 +134,10 @@ Text TagName(const Text& tag) {
 
 std::string_view TagNameView(std::string_view tag) {
     return NameView(tag);
+}
+
+bool ClosesElement(std::string_view closing, std::string_view name) {
+    return closing.size() == name.size() + 1 && closing.front() == '/' && closing.substr(1) == name;
 }
 
 std::uint16_t LastPosOf(char ch, const Text& text) {

@@ -54,6 +54,8 @@ Text TagInner(const Text& tag);
 Text TagName(const Text& tag);
 // The same as a view into tag.
 std::string_view TagNameView(std::string_view tag);
+// True when closing, the name in a closing tag ("/Rotor"), closes the element name ("Rotor").
+bool ClosesElement(std::string_view closing, std::string_view name);
 
 // 1-based position of the last occurrence of ch in text; 1 when there is none.
 std::uint16_t LastPosOf(char ch, const Text& text);

@@ -137,8 +137,7 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
             return;
         }
         const std::string_view closing = TagNameView(state.SecondTag);
-        if (closing.size() != opening.size() + 1 || closing.front() != '/' ||
-            closing.substr(1) != opening) {
+        if (!ClosesElement(closing, opening)) {
             out_.Mismatches.push_back(ClosingTagMismatch{
                 state.LineNumber, "<" + Text(opening) + ">", Trim(state.SecondTag)});
         }
