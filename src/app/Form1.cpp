@@ -19,7 +19,6 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <type_traits>
 
 #include "app/BusyScope.h"
 #include "app/CompareWindow.h"
@@ -41,7 +40,6 @@
 #include "platform/qt/EventGuard.h"
 #include "platform/qt/UiText.h"
 #include "platform/qt/Win1252.h"
-#include "table/qt/FilterProxyModel.h"
 #include "table/qt/RowTableModel.h"
 #include "tools/SearchRules.h"
 
