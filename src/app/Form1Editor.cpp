@@ -72,7 +72,7 @@ void Form1::Timer1Timer() {
         return;
     }
     const std::optional<std::size_t> sourcePos = BothViews().SourcePosition(*editor_.SelectedRow);
-    const Text source = sourcePos ? doc_.Rows().GetRowSource(*sourcePos) : Text();
+    const Text source = sourcePos ? Text(doc_.Rows().GetRowSource(*sourcePos)) : Text();
     const QLocale locale = QLocale::system();
     const QString separator = locale.decimalPoint();
     const char decimal = separator.size() == 1 ? static_cast<char>(separator[0].toLatin1()) : '.';

@@ -42,7 +42,7 @@ void Form1::ApplyCheckBoxRule(ViewKind view, std::size_t row, std::optional<bool
         wanted.Checked = *clicked;
     }
     const std::optional<std::size_t> sourcePos = BothViews().SourcePosition(ref);
-    const Text source = sourcePos ? doc_.Rows().GetRowSource(*sourcePos) : Text();
+    const Text source = sourcePos ? Text(doc_.Rows().GetRowSource(*sourcePos)) : Text();
     const CheckBoxAction action =
         CheckBoxActionFor(wanted, view == ViewKind::Filter, source, expertMode_);
     const bool shown = action.SetChecked ? *action.SetChecked : wanted.Checked;

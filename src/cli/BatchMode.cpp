@@ -16,7 +16,7 @@
 
 namespace kt {
 
-Text EscapeField(const Text& text) {
+Text EscapeField(std::string_view text) {
     Text out;
     out.reserve(text.size());
     for (char c : text) {

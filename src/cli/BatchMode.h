@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -19,7 +20,7 @@
 namespace kt {
 
 // Escapes backslash, TAB, CR and LF as \\, \t, \r, \n.
-Text EscapeField(const Text& text);
+Text EscapeField(std::string_view text);
 
 // A catalogue message in UTF-8, its arguments already UTF-8 (file names, command-line words).
 std::string SayUtf8(Language language, Msg id, std::initializer_list<std::string_view> args = {});

@@ -16,8 +16,8 @@ namespace kt {
 
 namespace {
 
-RowState StateFrom(const Row& row, const Text& source) {
-    return RowState{row.Caption, row.SubItems, row.Checked, source};
+RowState StateFrom(const Row& row, std::string_view source) {
+    return RowState{row.Caption, row.SubItems, row.Checked, Text(source)};
 }
 
 }  // namespace
@@ -47,17 +47,27 @@ void Document::Open(const std::string& path, const OpenSettings& settings, Messa
     std::string bytes;
     const FileIdentity identity = ReadWithIdentity(path, bytes);
     CheckParameterBytes(bytes, settings.UiLanguage);
-    OpenLines(path, SplitTextLines(bytes), settings, sink);
+    OpenLines(path, TextLines(bytes), settings, sink);
     disk_ = identity;
     endMarkRead_ = !bytes.empty() && bytes.find('\x1a') != std::string::npos;
 }
 
-void Document::OpenLines(const std::string& path, std::vector<Text> lines,
+void Document::OpenLines(const std::string& path, const std::vector<Text>& lines,
                          const OpenSettings& settings, MessageSink& sink) {
-    // Everything is built aside first: a file that cannot be opened leaves the document as it
-    // was.
-    std::unique_ptr<LoadedDocument> loaded =
-        LoadParameterLines(std::move(lines), settings.Descriptions, settings.UiLanguage, sink);
+    OpenLoaded(path, LoadParameterLines(lines, settings.Descriptions, settings.UiLanguage, sink),
+               settings);
+}
+
+void Document::OpenLines(const std::string& path, const TextLines& lines,
+                         const OpenSettings& settings, MessageSink& sink) {
+    OpenLoaded(path, LoadParameterLines(lines, settings.Descriptions, settings.UiLanguage, sink),
+               settings);
+}
+
+void Document::OpenLoaded(const std::string& path, std::unique_ptr<LoadedDocument> loaded,
+                          const OpenSettings& settings) {
+    // Everything is built aside first (the loading raises before anything here changes): a
+    // file that cannot be opened leaves the document as it was.
 
     // The open command ends by selecting row 0, which applies the check-box rule to it.
     bool changedAtOpen = false;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "paramfile/Writer.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileStore.h"
+#include "platform/LineReader.h"
 #include "platform/MessageSink.h"
 #include "platform/Messages.h"
 
@@ -43,7 +45,7 @@ enum class ChangeKind {
 // A row as the history keeps it: the row's texts and check box and its row source.
 struct RowState {
     Text Caption;
-    std::vector<Text> SubItems;
+    SubItemList SubItems;
     bool Checked = false;
     Text Source;
     bool operator==(const RowState&) const = default;
@@ -102,6 +104,8 @@ struct ValueEditResult {
 // error are in the interface language.
 void ResolveInterruptedSave(const std::string& path, Language language, MessageSink& sink);
 
+struct LoadedDocument;
+
 class Document {
   public:
     explicit Document(TimeOfDaySource timeOfDay);
@@ -115,7 +119,9 @@ class Document {
     // document is unchanged then.
     void Open(const std::string& path, const OpenSettings& settings, MessageSink& sink);
     // The same on lines already read (path names the file they came from).
-    void OpenLines(const std::string& path, std::vector<Text> lines, const OpenSettings& settings,
+    void OpenLines(const std::string& path, const std::vector<Text>& lines,
+                   const OpenSettings& settings, MessageSink& sink);
+    void OpenLines(const std::string& path, const TextLines& lines, const OpenSettings& settings,
                    MessageSink& sink);
     // Takes rows built elsewhere (by a test, a tool) as the open document of path, as they are:
     // no normalisation, an empty history, nothing unsaved. read, when given, is what the file
@@ -226,6 +232,9 @@ class Document {
     void MarkClean();
 
   private:
+    // Makes loaded (the open command's table, built aside) the open document of path.
+    void OpenLoaded(const std::string& path, std::unique_ptr<LoadedDocument> loaded,
+                    const OpenSettings& settings);
     // The open document becomes rows of path, as read: no flags, an empty history, clean.
     void Replace(RowTable rows, const std::string& path);
     // The path and its folder and name parts.

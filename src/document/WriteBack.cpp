@@ -20,7 +20,7 @@ Text JoinValues(const std::vector<Text>& values) {
 namespace {
 
 // Value entries of exactly value and the mark "new".
-bool IsMarkedNew(const std::vector<Text>& subItems) {
+bool IsMarkedNew(const SubItemList& subItems) {
     return subItems.size() == 2 && subItems[1] == "new";
 }
 

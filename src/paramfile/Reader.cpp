@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "platform/Errors.h"
@@ -175,9 +174,7 @@ void TrackElementPath(ReaderState& state, MessageSink& sink) {
 
 namespace {
 
-// BuildRow for a line that is copied (const Text&) or taken (Text&&) as a new row's source.
-template <class Line>
-void BuildRowFrom(ReaderState& state, Line&& line, RowTable& table) {
+void BuildRowFrom(ReaderState& state, std::string_view line, RowTable& table) {
     // The tag's text up to its first blank, which is its name.
     const std::string_view name = NameView(state.FirstTag);
     const bool continuation =
@@ -187,7 +184,7 @@ void BuildRowFrom(ReaderState& state, Line&& line, RowTable& table) {
         // Nothing to attach to yet (an empty first line, text before the first tag): the line
         // gets a row of its own with an empty caption, so that no byte of the file is lost.
         const std::size_t index = table.AppendRow("", state.TextPart, false);
-        table.SetRowSource(index, std::forward<Line>(line));
+        table.SetRowSource(index, line);
         table.At(index).Line = state.LineNumber;
         state.LastReadRow = index;
         return;
@@ -219,19 +216,33 @@ void BuildRowFrom(ReaderState& state, Line&& line, RowTable& table) {
     caption += name;
     const std::size_t index =
         table.AppendRow(std::move(caption), state.TextPart, Contains(state.FirstTag, "yes"));
-    table.SetRowSource(index, std::forward<Line>(line));
+    table.SetRowSource(index, line);
     table.At(index).Line = state.LineNumber;
     state.LastReadRow = index;
 }
 
+// The bytes of all lines together, for the row sources' room.
+std::size_t LinesTextSize(const std::vector<Text>& lines) {
+    std::size_t size = 0;
+    for (const Text& line : lines) {
+        size += line.size();
+    }
+    return size;
+}
+
+std::size_t LinesTextSize(const TextLines& lines) {
+    return lines.TextSize();
+}
+
 template <class Lines>
-ReaderState ReadLines(Lines&& lines, RowTable& table, MessageSink& sink, ReadObserver* observer,
-                      Language language) {
+ReaderState ReadLines(const Lines& lines, RowTable& table, MessageSink& sink,
+                      ReadObserver* observer, Language language) {
     ReaderState state;
     state.Lang = language;
     table.Clear();
-    table.Reserve(std::min(lines.size(), kMaxRows));
-    for (auto& line : lines) {
+    // Every line goes into a row source, with a line end between the lines of one row.
+    table.Reserve(std::min(lines.size(), kMaxRows), LinesTextSize(lines) + 2 * lines.size());
+    for (const std::string_view line : lines) {
         if (state.LineNumber == kMaxWord) {
             throw OverflowError(Said{Msg::ReaderTooManyLines, {DecimalText(kMaxWord)}});
         }
@@ -243,11 +254,7 @@ ReaderState ReadLines(Lines&& lines, RowTable& table, MessageSink& sink, ReadObs
         }
         try {
             TrackElementPath(state, sink);
-            if constexpr (std::is_rvalue_reference_v<Lines&&>) {
-                BuildRowFrom(state, std::move(line), table);
-            } else {
-                BuildRowFrom(state, line, table);
-            }
+            BuildRowFrom(state, line, table);
         } catch (const TableFullError&) {
             throw;
         } catch (const RangeError& e) {
@@ -275,7 +282,7 @@ ReaderState ReadLines(Lines&& lines, RowTable& table, MessageSink& sink, ReadObs
 
 }  // namespace
 
-void BuildRow(ReaderState& state, const Text& line, RowTable& table) {
+void BuildRow(ReaderState& state, std::string_view line, RowTable& table) {
     BuildRowFrom(state, line, table);
 }
 
@@ -297,9 +304,9 @@ ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSin
     return ReadLines(lines, table, sink, observer, language);
 }
 
-ReaderState ReadRows(std::vector<Text>&& lines, RowTable& table, MessageSink& sink,
+ReaderState ReadRows(const TextLines& lines, RowTable& table, MessageSink& sink,
                      ReadObserver* observer, Language language) {
-    return ReadLines(std::move(lines), table, sink, observer, language);
+    return ReadLines(lines, table, sink, observer, language);
 }
 
 }  // namespace kt

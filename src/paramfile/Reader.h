@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "paramfile/RowTable.h"
+#include "platform/LineReader.h"
 #include "platform/MessageSink.h"
 #include "platform/Messages.h"
 
@@ -64,7 +65,7 @@ std::uint16_t LastPosOf(char ch, const Text& text);
 void TrackElementPath(ReaderState& state, MessageSink& sink);
 
 // The per-line row step: a new row, a continuation of LastReadRow, or nothing ("filter").
-void BuildRow(ReaderState& state, const Text& line, RowTable& table);
+void BuildRow(ReaderState& state, std::string_view line, RowTable& table);
 
 // Told about every line of a reading, for tools that report by line number: LineStarting before
 // the line is scanned (state.LineNumber is its number; a message shown while it is read belongs
@@ -87,8 +88,8 @@ std::optional<std::size_t> RowOfLine(const RowTable& table, std::size_t line);
 // kMaxRows rows; a file it refuses raises RangeError or OverflowError with a catalogue message.
 ReaderState ReadRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
                      ReadObserver* observer = nullptr, Language language = Language::German);
-// The same, taking each line of a row's start as its row source instead of a copy of it.
-ReaderState ReadRows(std::vector<Text>&& lines, RowTable& table, MessageSink& sink,
+// The same for lines split into one text.
+ReaderState ReadRows(const TextLines& lines, RowTable& table, MessageSink& sink,
                      ReadObserver* observer = nullptr, Language language = Language::German);
 
 }  // namespace kt

@@ -32,6 +32,75 @@ void MoveItem(It items, std::size_t from, std::size_t to) {
 }
 }  // namespace
 
+SubItemList::SubItemList(std::initializer_list<Text> items) {
+    *this = items;
+}
+
+SubItemList::SubItemList(const std::vector<Text>& items) {
+    *this = items;
+}
+
+SubItemList& SubItemList::operator=(std::initializer_list<Text> items) {
+    resize(0);
+    for (const Text& item : items) {
+        push_back(item);
+    }
+    return *this;
+}
+
+SubItemList& SubItemList::operator=(const std::vector<Text>& items) {
+    resize(0);
+    for (const Text& item : items) {
+        push_back(item);
+    }
+    return *this;
+}
+
+Text& SubItemList::at(std::size_t i) {
+    if (i >= size_) {
+        throw RangeError("List index out of bounds (" + DecimalText(static_cast<long long>(i)) +
+                         ")");
+    }
+    return items_[i];
+}
+
+void SubItemList::push_back(Text item) {
+    emplace_back() = std::move(item);
+}
+
+Text& SubItemList::emplace_back() {
+    if (size_ == kCapacity) {
+        throw RangeError("List index out of bounds (" + DecimalText(kCapacity) + ")");
+    }
+    return items_[size_++];
+}
+
+void SubItemList::pop_back() {
+    if (size_ > 0) {
+        items_[--size_].clear();
+    }
+}
+
+void SubItemList::resize(std::size_t n) {
+    if (n > kCapacity) {
+        throw RangeError("List index out of bounds (" + DecimalText(static_cast<long long>(n)) +
+                         ")");
+    }
+    // Entries past the end stay empty, so that a grown list shows empty entries.
+    for (std::size_t i = n; i < size_; ++i) {
+        items_[i].clear();
+    }
+    size_ = static_cast<std::uint8_t>(n);
+}
+
+bool SubItemList::operator==(const SubItemList& other) const {
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
+bool SubItemList::operator==(const std::vector<Text>& other) const {
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
 const Text& Row::Value() const {
     return SubItems.empty() ? kEmpty : SubItems[0];
 }
@@ -60,39 +129,114 @@ void RowTable::ThrowIndexError(std::size_t i) {
 }
 
 std::optional<std::size_t> RowTable::IndexOfId(std::uint32_t id) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].Id == id) {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (rows_[order_[i]].Id == id) {
             return i;
         }
     }
     return std::nullopt;
 }
 
-const Text& RowTable::GetRowSource(std::size_t i) const {
+void RowTable::CheckSlot(std::size_t i) {
     if (i >= kMaxRows) {
         throw RangeError();
     }
-    return source_[i];
 }
 
-void RowTable::SetRowSource(std::size_t i, Text source) {
-    if (i >= kMaxRows) {
-        throw RangeError();
+std::string_view RowTable::GetRowSource(std::size_t i) const {
+    CheckSlot(i);
+    const SourceSpan& span = source_[i];
+    return std::string_view(sourceText_).substr(span.Start, span.Size);
+}
+
+void RowTable::Release(SourceSpan& span) {
+    givenUp_ += span.Size;
+    span = SourceSpan{};
+    // Packed when more is given up than held, and it is worth a pass: edits never let the text
+    // grow past about twice the sources.
+    constexpr std::size_t kWorthPacking = 4096;
+    if (givenUp_ < kWorthPacking || 2 * givenUp_ < sourceText_.size()) {
+        return;
     }
-    source_[i] = std::move(source);
+    Text packed;
+    packed.reserve(sourceText_.size() - givenUp_);
+    for (SourceSpan& s : source_) {
+        if (s.Size > 0) {
+            const std::size_t start = packed.size();
+            packed.append(sourceText_, s.Start, s.Size);
+            s.Start = start;
+        }
+    }
+    sourceText_ = std::move(packed);
+    givenUp_ = 0;
+}
+
+bool RowTable::Holds(std::string_view text) const {
+    const char* buffer = sourceText_.data();
+    return text.data() >= buffer && text.data() < buffer + sourceText_.size();
+}
+
+void RowTable::SetRowSource(std::size_t i, std::string_view source) {
+    CheckSlot(i);
+    if (Holds(source)) {
+        // A view into the sources themselves, which the writing may move.
+        SetRowSource(i, Text(source));
+        return;
+    }
+    Release(source_[i]);
+    if (source.empty()) {
+        return;
+    }
+    source_[i] = SourceSpan{sourceText_.size(), source.size()};
+    sourceText_.append(source);
 }
 
 void RowTable::AppendRowSource(std::size_t i, std::string_view text) {
-    if (i >= kMaxRows) {
-        throw RangeError();
+    CheckSlot(i);
+    if (text.empty()) {
+        return;
     }
-    source_[i] += text;
+    if (Holds(text)) {
+        AppendRowSource(i, Text(text));
+        return;
+    }
+    SourceSpan& span = source_[i];
+    if (span.Size == 0 || span.Start + span.Size != sourceText_.size()) {
+        // Not at the end: the source moves there first.
+        const SourceSpan old = span;
+        const std::size_t start = sourceText_.size();
+        sourceText_.append(sourceText_, old.Start, old.Size);
+        givenUp_ += old.Size;
+        span = SourceSpan{start, old.Size};
+    }
+    sourceText_.append(text);
+    span.Size += text.size();
+}
+
+void RowTable::Clear() {
+    rows_.clear();
+    order_.clear();
+    free_.clear();
+    source_.fill(SourceSpan{});
+    sourceText_.clear();
+    givenUp_ = 0;
 }
 
 void RowTable::CheckFull() const {
-    if (rows_.size() >= kMaxRows) {
+    if (order_.size() >= kMaxRows) {
         throw TableFullError(TableFullMessage());
     }
+}
+
+std::uint32_t RowTable::Place(Row row) {
+    if (!free_.empty()) {
+        const std::uint32_t place = free_.back();
+        free_.pop_back();
+        rows_[place] = std::move(row);
+        return place;
+    }
+    rows_.push_back(std::move(row));
+    return static_cast<std::uint32_t>(rows_.size() - 1);
 }
 
 std::size_t RowTable::AppendRow(Text caption, const Text& value, bool checked) {
@@ -102,19 +246,22 @@ std::size_t RowTable::AppendRow(Text caption, const Text& value, bool checked) {
     row.SubItems.push_back(value);
     row.Checked = checked;
     row.Id = NextRowId();
-    rows_.push_back(std::move(row));
-    return rows_.size() - 1;
+    order_.push_back(Place(std::move(row)));
+    return order_.size() - 1;
 }
 
 RowTable RowTable::RowsWithoutSources() const {
     RowTable copy;
     copy.rows_.reserve(kMaxRows);  // the shaping steps fill the table up to its limit
-    for (const Row& row : rows_) {
+    copy.order_.reserve(kMaxRows);
+    for (const std::uint32_t place : order_) {
+        const Row& row = rows_[place];
         Row& to = copy.rows_.emplace_back();
         to.Caption = row.Caption;
         to.Checked = row.Checked;
         to.Line = row.Line;
         to.Id = row.Id;
+        copy.order_.push_back(static_cast<std::uint32_t>(copy.rows_.size() - 1));
     }
     return copy;
 }
@@ -123,48 +270,58 @@ std::size_t RowTable::AppendCopy(const Row& row) {
     CheckFull();
     Row copy = row;
     copy.Id = NextRowId();
-    rows_.push_back(std::move(copy));
-    return rows_.size() - 1;
+    order_.push_back(Place(std::move(copy)));
+    return order_.size() - 1;
 }
 
 std::optional<std::size_t> RowTable::InsertRow(MessageSink& sink, std::size_t index,
                                                const Text& caption, const Text& value,
-                                               const Text& source) {
-    if (rows_.size() < index) {
+                                               std::string_view source) {
+    if (order_.size() < index) {
         sink.ShowMessage("fataler Fehler!" + DecimalText(static_cast<long long>(index)) + " " +
-                         DecimalText(static_cast<long long>(rows_.size())));
+                         DecimalText(static_cast<long long>(order_.size())));
         return std::nullopt;
     }
     CheckFull();
+    if (Holds(source)) {
+        return InsertRow(sink, index, caption, value, Text(source));
+    }
     Row row;
     row.Caption = caption;
     row.SubItems.push_back(value);
     row.Checked = Contains(source, "edit=\"yes\"");
     row.Id = NextRowId();
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::move(row));
-    for (std::size_t p = rows_.size() - 1; p > index; --p) {
-        source_[p] = std::move(source_[p - 1]);
-    }
-    source_[index] = source;
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    order_.insert(order_.begin() + at, Place(std::move(row)));
+    // The last slot's source is overwritten by the shift (it belongs to no row).
+    const auto count = static_cast<std::ptrdiff_t>(order_.size());
+    Release(source_[order_.size() - 1]);
+    std::move_backward(source_.begin() + at, source_.begin() + count - 1, source_.begin() + count);
+    source_[index] = SourceSpan{};
+    SetRowSource(index, source);
     return index;
 }
 
 void RowTable::DeleteRow(std::size_t i) {
     At(i);
-    for (std::size_t p = i; p + 1 < rows_.size(); ++p) {
-        source_[p] = std::move(source_[p + 1]);
-    }
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+    Release(source_[i]);
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    const auto count = static_cast<std::ptrdiff_t>(order_.size());
+    std::move(source_.begin() + at + 1, source_.begin() + count, source_.begin() + at);
+    source_[order_.size() - 1] = SourceSpan{};
+    rows_[order_[i]] = Row{};
+    free_.push_back(order_[i]);
+    order_.erase(order_.begin() + at);
 }
 
 void RowTable::ReinsertRow(std::size_t from, std::size_t to) {
     At(from);
     At(to);
     if (from != to) {
-        MoveItem(rows_.begin(), from, to);
+        MoveItem(order_.begin(), from, to);
         MoveItem(source_.begin(), from, to);
     }
-    rows_[to].Id = NextRowId();
+    At(to).Id = NextRowId();
 }
 
 void RowTable::RenewId(std::size_t i) {
@@ -172,16 +329,16 @@ void RowTable::RenewId(std::size_t i) {
 }
 
 void RowTable::Rearrange(const std::vector<std::size_t>& order) {
-    std::vector<Row> rows;
-    rows.reserve(rows_.size());
-    std::vector<Text> sources;
-    sources.reserve(order.size());
-    for (const std::size_t from : order) {
-        rows.push_back(std::move(At(from)));
-        sources.push_back(std::move(source_[from]));
+    std::vector<std::uint32_t> places(order.size());
+    std::array<SourceSpan, kMaxRows> sources{};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        At(order[i]);
+        places[i] = order_[order[i]];
+        sources[i] = source_[order[i]];
     }
-    rows_ = std::move(rows);
-    std::move(sources.begin(), sources.end(), source_.begin());
+    order_ = std::move(places);
+    std::copy(sources.begin(), sources.begin() + static_cast<std::ptrdiff_t>(order.size()),
+              source_.begin());
 }
 
 Text DepthPrefix(int depth) {

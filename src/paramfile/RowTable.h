@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,13 +18,55 @@ namespace kt {
 
 constexpr std::size_t kMaxRows = 701;
 
+// The value entries of a row: none, the value, or the value and the row mark. Kept inside the
+// row, since every row has one or two short entries and a table has hundreds of rows. Reads
+// like the vector it stands for; a third entry raises RangeError.
+class SubItemList {
+  public:
+    using value_type = Text;
+    using iterator = Text*;
+    using const_iterator = const Text*;
+
+    SubItemList() = default;
+    SubItemList(std::initializer_list<Text> items);
+    explicit SubItemList(const std::vector<Text>& items);
+    SubItemList& operator=(std::initializer_list<Text> items);
+    SubItemList& operator=(const std::vector<Text>& items);
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Text& operator[](std::size_t i) { return items_[i]; }
+    const Text& operator[](std::size_t i) const { return items_[i]; }
+    Text& at(std::size_t i);
+    const Text& at(std::size_t i) const { return const_cast<SubItemList*>(this)->at(i); }
+    Text* begin() { return items_.data(); }
+    Text* end() { return items_.data() + size_; }
+    const Text* begin() const { return items_.data(); }
+    const Text* end() const { return items_.data() + size_; }
+
+    void push_back(Text item);
+    Text& emplace_back();
+    void pop_back();
+    void resize(std::size_t n);
+    void clear() { resize(0); }
+
+    std::vector<Text> ToVector() const { return std::vector<Text>(begin(), end()); }
+    bool operator==(const SubItemList& other) const;
+    bool operator==(const std::vector<Text>& other) const;
+
+  private:
+    static constexpr std::size_t kCapacity = 2;
+    std::array<Text, kCapacity> items_{};
+    std::uint8_t size_ = 0;
+};
+
 // One item of a list view: caption (column "Ed.  Key"), value entries (SubItems[0] is the
 // value, column "Wert"; SubItems[1] the row mark "new"/"pos"), the check box, an id that stays with
 // the row while it moves and is never given to another row during the run, and the line of the file
 // the row began at.
 struct Row {
     Text Caption;
-    std::vector<Text> SubItems;
+    SubItemList SubItems;
     bool Checked = false;
     std::uint16_t Line = 0;  // 1-based; 0 for a row that the program made (header, new element)
     std::uint32_t Id = 0;
@@ -40,25 +83,26 @@ struct Row {
 
 class RowTable {
   public:
-    std::size_t Count() const { return rows_.size(); }
-    bool Empty() const { return rows_.empty(); }
+    std::size_t Count() const { return order_.size(); }
+    bool Empty() const { return order_.empty(); }
 
     // Row at position i; raises RangeError outside the table.
     Row& At(std::size_t i) {
-        if (i >= rows_.size()) {
+        if (i >= order_.size()) {
             ThrowIndexError(i);
         }
-        return rows_[i];
+        return rows_[order_[i]];
     }
     const Row& At(std::size_t i) const { return const_cast<RowTable*>(this)->At(i); }
 
     // Position of the row with this id, or none when it is no longer in the table.
     std::optional<std::size_t> IndexOfId(std::uint32_t id) const;
 
-    // The row source in slot i (raises RangeError for a slot above 700).
-    const Text& GetRowSource(std::size_t i) const;
-    void SetRowSource(std::size_t i, Text source);
-    // Appends text to the row source in slot i, in place (RangeError for a slot above 700).
+    // The row source in slot i (raises RangeError for a slot above 700). The view holds until
+    // the next change of a row source or of the rows.
+    std::string_view GetRowSource(std::size_t i) const;
+    void SetRowSource(std::size_t i, std::string_view source);
+    // Appends text to the row source in slot i (RangeError for a slot above 700).
     void AppendRowSource(std::size_t i, std::string_view text);
 
     // Appends a row with the given texts (no row source change); raises TableFullError when
@@ -70,7 +114,7 @@ class RowTable {
     // An index beyond the end shows "fataler Fehler!<index> <count>" and returns none.
     // Raises TableFullError when the table is full.
     std::optional<std::size_t> InsertRow(MessageSink& sink, std::size_t index, const Text& caption,
-                                         const Text& value, const Text& source);
+                                         const Text& value, std::string_view source);
 
     // Removes row i; the row sources behind it move down one slot.
     void DeleteRow(std::size_t i);
@@ -88,11 +132,16 @@ class RowTable {
     // goes to position i. order holds every position of the table exactly once.
     void Rearrange(const std::vector<std::size_t>& order);
 
-    // Room for n rows without growing (a reading knows its line count).
-    void Reserve(std::size_t n) { rows_.reserve(n); }
+    // Room for n rows and sourceBytes bytes of row sources without growing (a reading knows
+    // its line count and size).
+    void Reserve(std::size_t n, std::size_t sourceBytes = 0) {
+        rows_.reserve(n);
+        order_.reserve(n);
+        sourceText_.reserve(sourceBytes);
+    }
 
-    // Removes all rows; the source slots keep their text (nothing reads it).
-    void Clear() { rows_.clear(); }
+    // Removes all rows and empties every row source.
+    void Clear();
 
     // A copy of the rows (captions, check boxes, ids, lines) without value entries and with
     // every row source empty, for work that looks at the captions only (the shaping steps).
@@ -102,11 +151,32 @@ class RowTable {
     std::size_t AppendCopy(const Row& row);
 
   private:
+    // Where a row source stands in sourceText_.
+    struct SourceSpan {
+        std::size_t Start = 0;
+        std::size_t Size = 0;
+    };
+
     void CheckFull() const;
     [[noreturn]] static void ThrowIndexError(std::size_t i);
+    static void CheckSlot(std::size_t i);
+    // True when text is a view into the row sources, which a change may move.
+    bool Holds(std::string_view text) const;
+    // Gives up span's place in sourceText_, and packs the text when most of it is given up.
+    void Release(SourceSpan& span);
+    // A place in rows_ for a new row (one that a removed row left, or a new one at the end).
+    std::uint32_t Place(Row row);
 
+    // The rows stay where they were made; order_ says which stands at each position, so that
+    // putting a row in or moving one shifts numbers, not rows.
     std::vector<Row> rows_;
-    std::array<Text, kMaxRows> source_{};
+    std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> free_;  // places in rows_ that removed rows left
+    // The row sources one after another in one text, so that a reading makes no text per row;
+    // a changed source is written anew at the end and the place it had is given up.
+    std::array<SourceSpan, kMaxRows> source_{};
+    Text sourceText_;
+    std::size_t givenUp_ = 0;  // bytes of sourceText_ that no span holds
 };
 
 // Caption prefix for the nesting depth: "" up to 10, else RepeatText("---", depth - 1).

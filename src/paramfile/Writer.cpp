@@ -98,18 +98,17 @@ bool ReadInteger(std::string_view text, int& value) {
 // Revision stamp: a KovanRevision row whose text between its first and second "<" is an
 // integer below 1047 is written as the stamp line. The usual one-line element has the tag
 // name and value there, which is no integer, so it is written unchanged.
-bool WriteRevisionStamp(Text& out, const Text& source) {
+bool WriteRevisionStamp(Text& out, std::string_view source) {
     if (!Contains(source, "<KovanRevision")) {
         return false;
     }
     const std::size_t first = source.find('<');
     const std::size_t second = source.find('<', first + 1);
-    if (second == Text::npos) {
+    if (second == std::string_view::npos) {
         return false;
     }
     int revision = 0;
-    if (!ReadInteger(std::string_view(source).substr(first + 1, second - first - 1), revision) ||
-        revision >= 1047) {
+    if (!ReadInteger(source.substr(first + 1, second - first - 1), revision) || revision >= 1047) {
         return false;
     }
     out += "</KovanRevision><KovanRevision edit=\"no\">1047</KovanRevision>";
@@ -227,10 +226,14 @@ Text Rows(const RowTable& table, bool convert, std::size_t& lists) {
             continue;
         }
         const Text caption = LowerAscii(row.Caption);
-        const Text& source = table.GetRowSource(i);
+        const std::string_view source = table.GetRowSource(i);
         if (convert && Contains(caption, "faces")) {
             const std::optional<std::size_t> close = FacesClosingRow(table, i);
-            const Text list = close ? source + kLineEnd + table.GetRowSource(*close) : source;
+            Text list(source);
+            if (close) {
+                list += kLineEnd;
+                list += table.GetRowSource(*close);
+            }
             if (AppendFaces(out, list)) {
                 ++lists;
                 if (close) {
@@ -257,7 +260,7 @@ bool OpensAgain(const Text& bytes) {
     } quiet;
     const auto table = std::make_unique<RowTable>();
     try {
-        ReadRows(SplitTextLines(bytes), *table, quiet);
+        ReadRows(TextLines(bytes), *table, quiet);
     } catch (const TableFullError&) {
         return false;
     } catch (const std::exception&) {
@@ -285,7 +288,7 @@ bool ConvertFaces(Text& out, const Text& source, MessageSink& sink, Language lan
     return true;
 }
 
-bool RowIsWritten(const Text& caption, const std::vector<Text>& subItems) {
+bool RowIsWritten(const Text& caption, const SubItemList& subItems) {
     if (subItems.size() >= 2 && subItems[1] == "new") {
         return false;
     }

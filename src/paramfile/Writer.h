@@ -24,7 +24,7 @@ bool ConvertFaces(Text& out, const Text& source, MessageSink& sink, Language lan
 
 // True when the writer writes a row of this caption and these value entries: not a row marked
 // "new" (an element not yet given a value), not a group header row.
-bool RowIsWritten(const Text& caption, const std::vector<Text>& subItems);
+bool RowIsWritten(const Text& caption, const SubItemList& subItems);
 
 // The file content for the rows of ListView1: every row source followed by CR LF, skipping
 // rows marked "new" and group header rows, converting faces rows (facesConverted is set when

@@ -11,15 +11,34 @@
 #include "platform/Errors.h"
 #include "platform/SystemPath.h"
 
+#include <sys/stat.h>
+
 namespace kt {
 
-std::vector<Text> SplitTextLines(std::string_view bytes) {
+namespace {
+
+// The number of LFs in bytes, found a block at a time.
+std::size_t CountLineEnds(std::string_view bytes) {
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+         at = bytes.find('\n', at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+namespace {
+
+// Calls take(line) for every line of bytes by the rule above, each line a list of pieces: the
+// text between the CRs that the line drops (a CR LF line has one piece).
+template <class Take>
+void ForEachLine(std::string_view bytes, Take take) {
     const std::size_t eof = bytes.find('\x1a');
     if (eof != std::string_view::npos) {
         bytes = bytes.substr(0, eof);
     }
-    std::vector<Text> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
@@ -27,28 +46,49 @@ std::vector<Text> SplitTextLines(std::string_view bytes) {
         if (lastLine) {
             end = bytes.size();
         }
-        const std::string_view part = bytes.substr(start, end - start);
-        // The pieces between the CRs, copied at once (a CR LF file has one CR per line).
-        Text line;
-        std::size_t cr = part.find('\r');
-        if (cr == std::string_view::npos) {
-            line.assign(part);
-        } else {
-            line.reserve(part.size() - 1);
-            std::size_t from = 0;
-            while (cr != std::string_view::npos) {
-                line.append(part.substr(from, cr - from));
-                from = cr + 1;
-                cr = part.find('\r', from);
-            }
-            line.append(part.substr(from));
+        std::string_view part = bytes.substr(start, end - start);
+        if (!part.empty() && part.back() == '\r') {
+            part.remove_suffix(1);
         }
-        if (!lastLine || !line.empty()) {
-            lines.push_back(std::move(line));
+        // A last line without LF counts when something is left of it.
+        if (!lastLine || part.find_first_not_of('\r') != std::string_view::npos) {
+            take(part);
         }
         start = end + 1;
     }
+}
+
+// Appends line to text without its CRs, the pieces between them copied at once.
+void AppendWithoutCrs(Text& text, std::string_view line) {
+    std::size_t from = 0;
+    for (std::size_t cr = line.find('\r'); cr != std::string_view::npos;
+         cr = line.find('\r', from)) {
+        text.append(line.substr(from, cr - from));
+        from = cr + 1;
+    }
+    text.append(line.substr(from));
+}
+
+}  // namespace
+
+std::vector<Text> SplitTextLines(std::string_view bytes) {
+    std::vector<Text> lines;
+    lines.reserve(CountLineEnds(bytes) + 1);
+    ForEachLine(bytes, [&lines](std::string_view part) {
+        Text& line = lines.emplace_back();
+        line.reserve(part.size());
+        AppendWithoutCrs(line, part);
+    });
     return lines;
+}
+
+TextLines::TextLines(std::string_view bytes) {
+    ends_.reserve(CountLineEnds(bytes) + 1);
+    text_.reserve(bytes.size());
+    ForEachLine(bytes, [this](std::string_view part) {
+        AppendWithoutCrs(text_, part);
+        ends_.push_back(text_.size());
+    });
 }
 
 namespace {
@@ -89,6 +129,22 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// The size of an open file as the system knows it; 0 when it does not say.
+std::size_t KnownSize(std::FILE* file) {
+#ifdef _WIN32
+    struct _stat64 st {};
+    if (_fstat64(_fileno(file), &st) != 0 || st.st_size < 0) {
+        return 0;
+    }
+#else
+    struct stat st {};
+    if (::fstat(fileno(file), &st) != 0 || st.st_size < 0) {
+        return 0;
+    }
+#endif
+    return static_cast<std::size_t>(st.st_size);
+}
+
 }  // namespace
 
 void CheckReadableFile(const std::string& path) {
@@ -108,9 +164,14 @@ std::string ReadFileBytes(const std::string& path) {
     if (!file) {
         ThrowNotOpened(path, errno);
     }
+    // The reads go straight into the text, without the file's own buffer.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    // Room for the whole file and one byte more, so that a single read ends where the file
+    // does; a file that grows meanwhile is read on in larger steps.
     std::string bytes;
     std::size_t size = 0;
-    std::size_t room = 16384;
+    const std::size_t known = KnownSize(file.get());
+    std::size_t room = known > 0 ? known + 1 : 16384;
     for (;;) {
         bytes.resize(size + room);
         const std::size_t got = std::fread(bytes.data() + size, 1, room, file.get());

@@ -35,7 +35,7 @@ bool LooksLikeUtf16(std::string_view bytes) {
         return true;
     }
     const std::size_t pairs = std::min<std::size_t>(bytes.size(), 4096) / 2;
-    if (pairs < 2) {
+    if (pairs < 2 || bytes.substr(0, 2 * pairs).find('\0') == std::string_view::npos) {
         return false;
     }
     std::size_t nulFirst = 0;
@@ -88,20 +88,20 @@ void CheckParameterBytes(std::string_view bytes, Language language) {
 namespace {
 
 template <class Lines>
-void ReadParameterLines(Lines&& lines, RowTable& table, MessageSink& sink, ReadObserver* observer,
-                        Language language) {
+void ReadParameterLines(const Lines& lines, RowTable& table, MessageSink& sink,
+                        ReadObserver* observer, Language language) {
     try {
-        ReadRows(std::forward<Lines>(lines), table, sink, observer, language);
+        ReadRows(lines, table, sink, observer, language);
     } catch (const TableFullError&) {
         throw TableFullError(Said{Msg::FileTooManyRows, {DecimalText(kMaxRows)}});
     }
 }
 
 template <class Lines>
-std::unique_ptr<LoadedDocument> LoadLines(Lines&& lines, const Catalogue& catalogue,
+std::unique_ptr<LoadedDocument> LoadLines(const Lines& lines, const Catalogue& catalogue,
                                           Language language, MessageSink& sink) {
     auto doc = std::make_unique<LoadedDocument>();
-    ReadParameterLines(std::forward<Lines>(lines), doc->Table, sink, nullptr, language);
+    ReadParameterLines(lines, doc->Table, sink, nullptr, language);
     ShapeReadRows(*doc, catalogue, language, sink);
     return doc;
 }
@@ -114,10 +114,10 @@ std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& line
     return LoadLines(lines, catalogue, language, sink);
 }
 
-std::unique_ptr<LoadedDocument> LoadParameterLines(std::vector<Text>&& lines,
+std::unique_ptr<LoadedDocument> LoadParameterLines(const TextLines& lines,
                                                    const Catalogue& catalogue, Language language,
                                                    MessageSink& sink) {
-    return LoadLines(std::move(lines), catalogue, language, sink);
+    return LoadLines(lines, catalogue, language, sink);
 }
 
 void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
@@ -125,9 +125,9 @@ void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageS
     ReadParameterLines(lines, table, sink, observer, language);
 }
 
-void ReadParameterRows(std::vector<Text>&& lines, RowTable& table, MessageSink& sink,
+void ReadParameterRows(const TextLines& lines, RowTable& table, MessageSink& sink,
                        ReadObserver* observer, Language language) {
-    ReadParameterLines(std::move(lines), table, sink, observer, language);
+    ReadParameterLines(lines, table, sink, observer, language);
 }
 
 void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, Language language,
@@ -155,7 +155,7 @@ std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
                                                   MessageSink& sink) {
     const std::string bytes = ReadFileBytes(path);
     CheckParameterBytes(bytes, language);
-    return LoadParameterLines(SplitTextLines(bytes), catalogue, language, sink);
+    return LoadParameterLines(TextLines(bytes), catalogue, language, sink);
 }
 
 Text LoadReport(bool newElementsAdded, bool orderChanged, Language language) {

@@ -61,8 +61,7 @@ std::unique_ptr<LoadedDocument> LoadParameterFile(const std::string& path,
 // TableFullError with the open command's refusal when the file needs more than kMaxRows rows.
 void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
                        ReadObserver* observer = nullptr, Language language = Language::German);
-// The same, taking the lines as row sources instead of copying them.
-void ReadParameterRows(std::vector<Text>&& lines, RowTable& table, MessageSink& sink,
+void ReadParameterRows(const TextLines& lines, RowTable& table, MessageSink& sink,
                        ReadObserver* observer = nullptr, Language language = Language::German);
 
 // The open command's steps after the reading, on doc.Table: documentation order, group header
@@ -90,7 +89,7 @@ void ShapeReadRows(LoadedDocument& doc, const ShapePlan& plan, MessageSink& sink
 std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,
                                                    const Catalogue& catalogue, Language language,
                                                    MessageSink& sink);
-std::unique_ptr<LoadedDocument> LoadParameterLines(std::vector<Text>&& lines,
+std::unique_ptr<LoadedDocument> LoadParameterLines(const TextLines& lines,
                                                    const Catalogue& catalogue, Language language,
                                                    MessageSink& sink);
 

@@ -30,7 +30,7 @@ RowColours RowColoursFor(const Row& row, bool expertMode) {
     return colours;
 }
 
-CheckBoxAction CheckBoxActionFor(const Row& row, bool inFilterView, const Text& source,
+CheckBoxAction CheckBoxActionFor(const Row& row, bool inFilterView, std::string_view source,
                                  bool expertMode) {
     CheckBoxAction action;
     if (row.SubItems.empty()) {
@@ -58,7 +58,7 @@ CheckBoxAction CheckBoxActionFor(const Row& row, bool inFilterView, const Text& 
     if (row.Checked == writable) {
         return action;
     }
-    Text s = source;
+    Text s(source);
     if (row.Checked) {
         ReplaceFirst(s, kEditNo, kEditYes);
     } else {

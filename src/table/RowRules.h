@@ -56,7 +56,7 @@ struct CheckBoxAction {
 // empty value or no "edit" in source: clear; outside expert mode: show edit="yes"; in expert
 // mode a changed check box switches edit="no"/edit="yes" in source (unchanged when neither
 // form is there) and enables save.
-CheckBoxAction CheckBoxActionFor(const Row& row, bool inFilterView, const Text& source,
+CheckBoxAction CheckBoxActionFor(const Row& row, bool inFilterView, std::string_view source,
                                  bool expertMode);
 
 }  // namespace kt

@@ -77,25 +77,6 @@ void ReaderFindings(const ModelRows& model, Findings& out) {
     }
 }
 
-void FormatFindings(const ModelRows& model, const FormatHints& hints, Findings& out) {
-    for (std::size_t i = 0; i < model.File.size(); ++i) {
-        const FileRow& row = model.File[i];
-        if (row.Name.empty()) {
-            continue;
-        }
-        const Text& hint = hints.HintFor(row.Name);
-        const std::optional<Text> value = ElementValue(model.Rows.GetRowSource(i));
-        if (hint.empty() || !value) {
-            continue;
-        }
-        if (const std::optional<ValueMisfit> misfit = FindValueMisfit(hint, *value)) {
-            out.Add(row.Line, Severity::Error,
-                    row.Name + ": " + MisfitText(*misfit, hint, *value, out.Lang()),
-                    MisfitKindName(misfit->Kind));
-        }
-    }
-}
-
 // The first line of each key: a flat table with open addressing, filled without an allocation
 // per key.
 class FirstLines {
@@ -124,17 +105,37 @@ class FirstLines {
     std::vector<Slot> slots_;  // size a power of two, at least twice the keys
 };
 
-void ElementFindings(const ModelRows& model, const FormatHints& hints, Findings& out) {
+// What each element's row says of itself: a value that does not fit its format, an element that
+// the documentation does not describe, an element that occurs again among the children of its
+// parent. A row begins a line of its own, so its findings stay together in this order.
+void RowFindings(const ModelRows& model, const FormatHints& hints, Findings& out) {
     // The first line of each name among the children of each element, by the element's number
     // and the name's number.
     NameNumbers names(model.File.size());
     FirstLines seen(model.File.size());
-    for (const FileRow& row : model.File) {
-        // The declaration and the root are no documented elements.
-        if (row.Name.empty() || row.Ancestors.empty()) {
+    for (std::size_t i = 0; i < model.File.size(); ++i) {
+        const FileRow& row = model.File[i];
+        if (row.Name.empty()) {
             continue;
         }
-        if (!hints.Documents(row.Name)) {
+        const HintFormat* format = hints.FormatFor(row.Name);
+        if (format != nullptr && !format->Hint.empty()) {
+            if (const std::optional<std::string_view> value =
+                    ElementValueView(model.Rows.GetRowSource(i))) {
+                if (const std::optional<ValueMisfit> misfit = FindValueMisfit(*format, *value)) {
+                    out.Add(row.Line, Severity::Error,
+                            row.Name + ": " +
+                                MisfitText(*misfit, format->Hint, Text(*value), out.Lang()),
+                            MisfitKindName(misfit->Kind));
+                }
+            }
+        }
+        // The declaration and the root are no documented elements.
+        if (row.Ancestors.empty()) {
+            continue;
+        }
+        // A name with a format entry is documented.
+        if (format == nullptr && !hints.Documents(row.Name)) {
             out.Add(row.Line, Severity::Warning, out.Say(Msg::CheckUnknownElement, {row.Name}),
                     "unknown-element");
         }
@@ -233,19 +234,19 @@ bool HasRootElement(const ModelRows& model) {
     });
 }
 
-std::vector<Finding> CheckLines(std::vector<Text>&& lines, const CheckPlan& plan,
+template <class Lines>
+std::vector<Finding> CheckLines(const Lines& lines, const CheckPlan& plan,
                                 const FormatHints& hints) {
     const Language language = plan.Lang;
     Findings out(language);
     std::uint32_t refusedAt = 0;
     try {
-        const ModelRows model = ReadModelRows(std::move(lines), plan.Shape, &refusedAt);
+        const ModelRows model = ReadModelRows(lines, plan.Shape, &refusedAt);
         ReaderFindings(model, out);
         if (!HasRootElement(model)) {
             out.Add(1, Severity::Error, out.Say(Msg::NoRootElement), "no-root");
         } else if (!hints.Empty()) {
-            FormatFindings(model, hints, out);
-            ElementFindings(model, hints, out);
+            RowFindings(model, hints, out);
             MissingFindings(model, plan.Documented, out);
         }
     } catch (const RangeError& e) {  // also TableFullError
@@ -265,12 +266,12 @@ CheckPlan::CheckPlan(const Catalogue& catalogue, Language language)
 
 std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catalogue& catalogue,
                                      const FormatHints& hints, Language language) {
-    return CheckLines(std::vector<Text>(lines), CheckPlan(catalogue, language), hints);
+    return CheckLines(lines, CheckPlan(catalogue, language), hints);
 }
 
-std::vector<Finding> CheckModelLines(std::vector<Text>&& lines, const Catalogue& catalogue,
+std::vector<Finding> CheckModelLines(const TextLines& lines, const Catalogue& catalogue,
                                      const FormatHints& hints, Language language) {
-    return CheckLines(std::move(lines), CheckPlan(catalogue, language), hints);
+    return CheckLines(lines, CheckPlan(catalogue, language), hints);
 }
 
 std::vector<Finding> CheckModelBytes(std::string_view bytes, const Catalogue& catalogue,
@@ -284,7 +285,7 @@ std::vector<Finding> CheckModelBytes(std::string_view bytes, const CheckPlan& pl
         return {Finding{refused->Line, Severity::Error,
                         Say(plan.Lang, Msg::NotOpened, {refused->Reason}), "not-opened"}};
     }
-    return CheckLines(SplitTextLines(bytes), plan, hints);
+    return CheckLines(TextLines(bytes), plan, hints);
 }
 
 }  // namespace kt

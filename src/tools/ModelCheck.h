@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/Catalogue.h"
+#include "platform/LineReader.h"
 #include "platform/Messages.h"
 #include "table/LoadDocument.h"
 #include "tools/ValueFormat.h"
@@ -38,7 +39,7 @@ struct Finding {
 // Without documentation (hints empty) only the reader's and the closing-tag findings are made.
 std::vector<Finding> CheckModelLines(const std::vector<Text>& lines, const Catalogue& catalogue,
                                      const FormatHints& hints, Language language);
-std::vector<Finding> CheckModelLines(std::vector<Text>&& lines, const Catalogue& catalogue,
+std::vector<Finding> CheckModelLines(const TextLines& lines, const Catalogue& catalogue,
                                      const FormatHints& hints, Language language);
 
 // The same for a file's bytes: a file that the open command refuses for its bytes (UTF-16,

@@ -109,9 +109,9 @@ struct AttributeSpan {
     std::size_t End = 0;
 };
 
-std::optional<AttributeSpan> FindAttribute(const Text& source, const Text& name) {
+std::optional<AttributeSpan> FindAttribute(std::string_view source, const Text& name) {
     const std::size_t open = source.find('<');
-    if (open == Text::npos) {
+    if (open == std::string_view::npos) {
         return std::nullopt;
     }
     const std::size_t close = std::min(source.find('>', open), source.size());
@@ -131,7 +131,7 @@ std::optional<AttributeSpan> FindAttribute(const Text& source, const Text& name)
         if (end >= close) {
             break;
         }
-        if (Trim(std::string_view(source).substr(at, equals - at)) == name) {
+        if (Trim(source.substr(at, equals - at)) == name) {
             return AttributeSpan{blank, quote + 1, end, end + 1};
         }
         blank = end + 1;
@@ -146,15 +146,15 @@ const std::vector<Text>& ComparedAttributes() {
     return names;
 }
 
-std::optional<Text> TagAttribute(const Text& source, const Text& name) {
+std::optional<Text> TagAttribute(std::string_view source, const Text& name) {
     const std::optional<AttributeSpan> span = FindAttribute(source, name);
     if (!span) {
         return std::nullopt;
     }
-    return source.substr(span->ValueBegin, span->ValueEnd - span->ValueBegin);
+    return Text(source.substr(span->ValueBegin, span->ValueEnd - span->ValueBegin));
 }
 
-std::optional<Text> TakenSource(const Text& here, const Text& there,
+std::optional<Text> TakenSource(const Text& here, std::string_view there,
                                 const ElementDifference& difference) {
     const std::size_t hereOpen = here.find('<');
     const std::size_t hereEnd = here.find('>', hereOpen == Text::npos ? 0 : hereOpen);
@@ -163,11 +163,14 @@ std::optional<Text> TakenSource(const Text& here, const Text& there,
     }
     if (difference.Kind == DifferenceKind::Value) {
         const std::size_t thereOpen = there.find('<');
-        const std::size_t thereEnd = there.find('>', thereOpen == Text::npos ? 0 : thereOpen);
-        if (thereOpen == Text::npos || thereEnd == Text::npos) {
+        const std::size_t thereEnd =
+            there.find('>', thereOpen == std::string_view::npos ? 0 : thereOpen);
+        if (thereOpen == std::string_view::npos || thereEnd == std::string_view::npos) {
             return std::nullopt;
         }
-        return here.substr(0, hereEnd + 1) + there.substr(thereEnd + 1);
+        Text taken = here.substr(0, hereEnd + 1);
+        taken += there.substr(thereEnd + 1);
+        return taken;
     }
     if (difference.Kind != DifferenceKind::Attribute) {
         return std::nullopt;
@@ -261,7 +264,7 @@ std::vector<ElementDifference> CompareModels(const ModelRows& first, const Model
 ModelRows ReadModelForComparison(const std::string& path, Language language) {
     const std::string bytes = ReadFileBytes(path);
     CheckParameterBytes(bytes, language);
-    return ReadModelRows(SplitTextLines(bytes), Catalogue{}, language);
+    return ReadModelRows(TextLines(bytes), Catalogue{}, language);
 }
 
 TableAsFile ReadTableForComparison(const RowTable& table, Language language) {
@@ -273,14 +276,14 @@ TableAsFile ReadTableForComparison(const RowTable& table, Language language) {
         if (!RowIsWritten(row.Caption, row.SubItems)) {
             continue;
         }
-        const Text& source = table.GetRowSource(i);
+        const std::string_view source = table.GetRowSource(i);
         tableRowFrom[line] = i;
         line += static_cast<std::uint32_t>(std::count(source.begin(), source.end(), '\n')) + 1;
         text += source;
         text += "\r\n";
     }
     TableAsFile out;
-    out.Model = ReadModelRows(SplitTextLines(text), Catalogue{}, language);
+    out.Model = ReadModelRows(TextLines(text), Catalogue{}, language);
     for (const FileRow& row : out.Model.File) {
         auto at = tableRowFrom.upper_bound(row.Line);
         out.TableRow.push_back(at == tableRowFrom.begin() ? 0 : std::prev(at)->second);

@@ -51,7 +51,7 @@ const std::vector<Text>& ComparedAttributes();
 
 // The value of attribute name in the opening tag of a row source (its text up to the first
 // ">"), none when the tag has no such attribute.
-std::optional<Text> TagAttribute(const Text& source, const Text& name);
+std::optional<Text> TagAttribute(std::string_view source, const Text& name);
 
 // The row source of an element here after taking one Value or Attribute difference from the
 // element's row source there: a value is taken with everything behind there's opening tag
@@ -60,7 +60,7 @@ std::optional<Text> TagAttribute(const Text& source, const Text& name);
 // byte for byte, so taking every difference of an element whose tags differ only in the
 // values of these attributes gives there's source. None when a source has no opening tag or the
 // difference is of another kind.
-std::optional<Text> TakenSource(const Text& here, const Text& there,
+std::optional<Text> TakenSource(const Text& here, std::string_view there,
                                 const ElementDifference& difference);
 
 // The file at path read as the open command reads it, for a comparison: raises InOutError when

@@ -189,13 +189,13 @@ void PlaceShownRows(ModelRows& model, const ShapePlan& plan) {
 }
 
 template <class Lines>
-ModelRows ReadLines(Lines&& lines, const ShapePlan& plan, std::uint32_t* refusedAtLine) {
+ModelRows ReadLines(const Lines& lines, const ShapePlan& plan, std::uint32_t* refusedAtLine) {
     ModelRows model;
     model.File.reserve(std::min(lines.size(), kMaxRows));
     const std::size_t lineCount = lines.size();
     ReadingRecorder recorder(model);
     try {
-        ReadParameterRows(std::forward<Lines>(lines), model.Rows, recorder, &recorder);
+        ReadParameterRows(lines, model.Rows, recorder, &recorder);
     } catch (...) {
         if (refusedAtLine != nullptr) {
             *refusedAtLine = recorder.Line();
@@ -214,14 +214,19 @@ ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalog
     return ReadLines(lines, ShapePlan(catalogue, language), refusedAtLine);
 }
 
-ModelRows ReadModelRows(std::vector<Text>&& lines, const Catalogue& catalogue, Language language,
+ModelRows ReadModelRows(const TextLines& lines, const Catalogue& catalogue, Language language,
                         std::uint32_t* refusedAtLine) {
-    return ReadLines(std::move(lines), ShapePlan(catalogue, language), refusedAtLine);
+    return ReadLines(lines, ShapePlan(catalogue, language), refusedAtLine);
 }
 
-ModelRows ReadModelRows(std::vector<Text>&& lines, const ShapePlan& plan,
+ModelRows ReadModelRows(const TextLines& lines, const ShapePlan& plan,
                         std::uint32_t* refusedAtLine) {
-    return ReadLines(std::move(lines), plan, refusedAtLine);
+    return ReadLines(lines, plan, refusedAtLine);
+}
+
+ModelRows ReadModelRows(const std::vector<Text>& lines, const ShapePlan& plan,
+                        std::uint32_t* refusedAtLine) {
+    return ReadLines(lines, plan, refusedAtLine);
 }
 
 Text ElementPath(const FileRow& row) {

@@ -95,11 +95,12 @@ struct ModelRows {
 // refusedAtLine, when given, is then set to the line being read.
 ModelRows ReadModelRows(const std::vector<Text>& lines, const Catalogue& catalogue,
                         Language language, std::uint32_t* refusedAtLine = nullptr);
-// The same, taking the lines as row sources instead of copying them.
-ModelRows ReadModelRows(std::vector<Text>&& lines, const Catalogue& catalogue, Language language,
+ModelRows ReadModelRows(const TextLines& lines, const Catalogue& catalogue, Language language,
                         std::uint32_t* refusedAtLine = nullptr);
 // The same with the shaping plan of the catalogue and language, for a run over many files.
-ModelRows ReadModelRows(std::vector<Text>&& lines, const ShapePlan& plan,
+ModelRows ReadModelRows(const TextLines& lines, const ShapePlan& plan,
+                        std::uint32_t* refusedAtLine = nullptr);
+ModelRows ReadModelRows(const std::vector<Text>& lines, const ShapePlan& plan,
                         std::uint32_t* refusedAtLine = nullptr);
 
 // The element path of a file row as the scripted edits name it: "project/Visual/Offset".

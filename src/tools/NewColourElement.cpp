@@ -37,18 +37,19 @@ Text FirstFreeColourIndex(const RowTable& list) {
     const Text attribute = "color=\"";
     std::vector<bool> used;
     for (std::size_t i = 0; i < list.Count(); ++i) {
-        const Text& source = list.GetRowSource(i);
-        for (std::size_t at = source.find(attribute); at != Text::npos;
+        const std::string_view source = list.GetRowSource(i);
+        for (std::size_t at = source.find(attribute); at != std::string_view::npos;
              at = source.find(attribute, at + 1)) {
             const std::size_t start = at + attribute.size();
             const std::size_t end = source.find('"', start);
-            const Text digits = source.substr(start, end == Text::npos ? 0 : end - start);
+            const std::string_view digits =
+                source.substr(start, end == std::string_view::npos ? 0 : end - start);
             // An index beyond any table's size cannot keep a smaller one from being free.
             if (digits.empty() || digits.size() > 4 ||
-                digits.find_first_not_of("0123456789") != Text::npos) {
+                digits.find_first_not_of("0123456789") != std::string_view::npos) {
                 continue;
             }
-            const std::size_t index = std::stoul(digits);
+            const std::size_t index = std::stoul(Text(digits));
             if (index >= used.size()) {
                 used.resize(index + 1, false);
             }

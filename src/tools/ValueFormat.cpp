@@ -94,20 +94,35 @@ bool IsIntegerAsTyped(std::string_view text) {
     return digit;
 }
 
-std::optional<ValueMisfit> FindValueMisfit(const Text& hint, const Text& value) {
-    // Every row of a check comes here: the hint and the parts are looked at in place.
+HintFormat ReadHintFormat(const Text& hint) {
+    HintFormat format;
+    format.Hint = hint;
     const Text h = Braced(hint);
     if (h.empty()) {
-        return std::nullopt;
+        return format;
     }
-    std::size_t expected = 0;
     try {
-        expected = static_cast<std::size_t>(FormatFieldCount(h));
+        format.Parts = static_cast<std::size_t>(FormatFieldCount(h));
     } catch (const OverflowError&) {
+        return format;
+    }
+    format.Checked = true;
+    format.AnyText = Contains(h, "s");
+    format.Decimal = Contains(h, "f");
+    return format;
+}
+
+std::optional<ValueMisfit> FindValueMisfit(const Text& hint, std::string_view value) {
+    return FindValueMisfit(ReadHintFormat(hint), value);
+}
+
+std::optional<ValueMisfit> FindValueMisfit(const HintFormat& format, std::string_view value) {
+    if (!format.Checked) {
         return std::nullopt;
     }
-    const bool text = Contains(h, "s");
-    const bool decimal = Contains(h, "f");
+    const std::size_t expected = format.Parts;
+    const bool text = format.AnyText;
+    const bool decimal = format.Decimal;
     if (value.empty()) {
         return text ? std::nullopt : std::optional<ValueMisfit>(ValueMisfit{MisfitKind::Empty});
     }
@@ -119,11 +134,10 @@ std::optional<ValueMisfit> FindValueMisfit(const Text& hint, const Text& value) 
     if (text) {
         return std::nullopt;
     }
-    const std::string_view rest = value;
     std::size_t start = 0;
     for (std::size_t i = 0; i < partCount; ++i) {
-        const std::size_t comma = std::min(rest.find(',', start), rest.size());
-        const std::string_view part = rest.substr(start, comma - start);
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        const std::string_view part = value.substr(start, comma - start);
         if (decimal ? !IsDecimalAsTyped(part) : !IsIntegerAsTyped(part)) {
             return ValueMisfit{decimal ? MisfitKind::NotDecimal : MisfitKind::NotInteger, 0, 0,
                                i + 1};
@@ -171,17 +185,25 @@ const char* MisfitKindName(MisfitKind kind) {
     return "format";
 }
 
-std::optional<Text> ElementValue(const Text& source) {
+std::optional<std::string_view> ElementValueView(std::string_view source) {
     const std::size_t open = source.find('>');
-    if (open == Text::npos) {
+    if (open == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view behind = std::string_view(source).substr(open + 1, kValueReach);
+    const std::string_view behind = source.substr(open + 1, kValueReach);
     const std::size_t close = behind.find("</");
     if (close == std::string_view::npos) {
         return std::nullopt;
     }
-    return Text(behind.substr(0, close));
+    return behind.substr(0, close);
+}
+
+std::optional<Text> ElementValue(std::string_view source) {
+    const std::optional<std::string_view> value = ElementValueView(source);
+    if (!value) {
+        return std::nullopt;
+    }
+    return Text(*value);
 }
 
 FormatHints::FormatHints(const Catalogue& catalogue) {
@@ -196,7 +218,8 @@ FormatHints::FormatHints(const Catalogue& catalogue) {
         // The first entry of a name gives its hint.
         const std::string_view name = key.substr(1, key.size() - 2);
         if (static_cast<std::size_t>(hintNames_.Number(name)) == hints_.size()) {
-            hints_.push_back(SplitHelp(Copy(entry, key.size() + 1, kValueReach)).FormatHint);
+            hints_.push_back(
+                ReadHintFormat(SplitHelp(Copy(entry, key.size() + 1, kValueReach)).FormatHint));
         }
         names_.Number(EntryName(name));
     }
@@ -204,8 +227,13 @@ FormatHints::FormatHints(const Catalogue& catalogue) {
 
 const Text& FormatHints::HintFor(std::string_view name) const {
     static const Text none;
+    const HintFormat* format = FormatFor(name);
+    return format == nullptr ? none : format->Hint;
+}
+
+const HintFormat* FormatHints::FormatFor(std::string_view name) const {
     const int number = hintNames_.Find(name);
-    return number < 0 ? none : hints_[static_cast<std::size_t>(number)];
+    return number < 0 ? nullptr : &hints_[static_cast<std::size_t>(number)];
 }
 
 bool FormatHints::Documents(std::string_view name) const {
@@ -216,24 +244,24 @@ bool FormatHints::Documents(std::string_view name) const {
     return names_.Has(name);
 }
 
-std::optional<Text> RowFormatWarning(const FormatHints& hints, const Row& row, const Text& source,
-                                     Language language) {
+std::optional<Text> RowFormatWarning(const FormatHints& hints, const Row& row,
+                                     std::string_view source, Language language) {
     if (StartsWith(row.Caption, "- ") || row.HasMark("new")) {
         return std::nullopt;
     }
-    const Text& hint = hints.HintFor(row.Caption);
-    if (hint.empty()) {
+    const HintFormat* format = hints.FormatFor(row.Caption);
+    if (format == nullptr || format->Hint.empty()) {
         return std::nullopt;
     }
-    const std::optional<Text> value = ElementValue(source);
+    const std::optional<std::string_view> value = ElementValueView(source);
     if (!value) {
         return std::nullopt;
     }
-    const std::optional<ValueMisfit> misfit = FindValueMisfit(hint, *value);
+    const std::optional<ValueMisfit> misfit = FindValueMisfit(*format, *value);
     if (!misfit) {
         return std::nullopt;
     }
-    return MisfitText(*misfit, hint, *value, language);
+    return MisfitText(*misfit, format->Hint, Text(*value), language);
 }
 
 }  // namespace kt

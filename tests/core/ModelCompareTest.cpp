@@ -243,7 +243,7 @@ TEST(TakenSource, TakingEveryDifferenceOfAnElementGivesTheOtherSource) {
         const ModelRows there = ReadModelRows(b, Catalogue{}, Language::English);
         const std::vector<ElementDifference> differences = CompareModels(here, there);
         ASSERT_FALSE(differences.empty()) << c.there.front();
-        Text source = here.Rows.GetRowSource(1);
+        Text source(here.Rows.GetRowSource(1));
         for (const ElementDifference& d : differences) {
             const std::optional<Text> taken =
                 TakenSource(source, there.Rows.GetRowSource(*d.SecondRow), d);

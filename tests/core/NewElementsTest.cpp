@@ -151,8 +151,9 @@ TEST(NewElements, EmptyTableGetsRowsInsteadOfFatalError) {
 
     // The same through the open pipeline with an empty file.
     RecordingSink loadSink;
-    const auto doc = LoadParameterLines({}, MakeCatalogue({"!Gruppe!Antrieb", "<Motor>"}),
-                                        Language::German, loadSink);
+    const auto doc =
+        LoadParameterLines(std::vector<Text>{}, MakeCatalogue({"!Gruppe!Antrieb", "<Motor>"}),
+                           Language::German, loadSink);
     EXPECT_TRUE(loadSink.Messages.empty());
     EXPECT_TRUE(doc->NewElementsAdded);
     EXPECT_EQ(Captions(doc->Table), std::vector<Text>{"Motor"});

@@ -210,9 +210,9 @@ TEST(Reader, SeventyThousandCharacterLineRaisesRangeError) {
         RangeError);
 }
 
-// A reading that takes its lines (lines split from a file's bytes) moves them into the row
-// sources: it must read exactly what a reading of copies reads, also where it refuses a line.
-TEST(Reader, TakenLinesReadAsCopiedLines) {
+// A reading of lines kept in one text (TextLines) must read exactly what a reading of a vector
+// of lines reads, also where it refuses a line, whatever the line ends.
+TEST(Reader, LinesInOneTextReadAsLinesOfTheirOwn) {
     const std::vector<std::vector<Text>> files = {
         {"", "stray text", "<project>", "<A edit=\"yes\">1</A>", "<B>first", "second</B>",
          "<filter>1</filter>", "<C>", "</D>", "</C>", "  </project>"},
@@ -220,32 +220,38 @@ TEST(Reader, TakenLinesReadAsCopiedLines) {
         {"<project>", std::string(70000, 'x') + "<Notes>1</Notes>", "</project>"},
         {"<project>", "<A>1</A>", "<B>2", "</project>"},
     };
-    for (const std::vector<Text>& lines : files) {
-        RowTable copied;
-        RowTable taken;
-        RecordingSink copiedSink;
-        RecordingSink takenSink;
-        Text copiedError;
-        Text takenError;
-        try {
-            ReadRows(lines, copied, copiedSink);
-        } catch (const RangeError& e) {
-            copiedError = e.what();
-        }
-        try {
-            ReadRows(std::vector<Text>(lines), taken, takenSink);
-        } catch (const RangeError& e) {
-            takenError = e.what();
-        }
-        SCOPED_TRACE(lines[1]);
-        EXPECT_EQ(takenError, copiedError);
-        EXPECT_EQ(takenSink.Messages, copiedSink.Messages);
-        ASSERT_EQ(taken.Count(), copied.Count());
-        for (std::size_t i = 0; i < copied.Count(); ++i) {
-            EXPECT_EQ(taken.At(i).Caption, copied.At(i).Caption);
-            EXPECT_EQ(taken.At(i).SubItems, copied.At(i).SubItems);
-            EXPECT_EQ(taken.At(i).Line, copied.At(i).Line);
-            EXPECT_EQ(taken.GetRowSource(i), copied.GetRowSource(i));
+    for (const std::vector<Text>& file : files) {
+        for (const Text lineEnd : {"\r\n", "\n", "\r\r\n"}) {
+            Text bytes;
+            for (const Text& line : file) {
+                bytes += line + lineEnd;
+            }
+            RowTable split;
+            RowTable kept;
+            RecordingSink splitSink;
+            RecordingSink keptSink;
+            Text splitError;
+            Text keptError;
+            try {
+                ReadRows(SplitTextLines(bytes), split, splitSink);
+            } catch (const RangeError& e) {
+                splitError = e.what();
+            }
+            try {
+                ReadRows(TextLines(bytes), kept, keptSink);
+            } catch (const RangeError& e) {
+                keptError = e.what();
+            }
+            SCOPED_TRACE(file[1]);
+            EXPECT_EQ(keptError, splitError);
+            EXPECT_EQ(keptSink.Messages, splitSink.Messages);
+            ASSERT_EQ(kept.Count(), split.Count());
+            for (std::size_t i = 0; i < split.Count(); ++i) {
+                EXPECT_EQ(kept.At(i).Caption, split.At(i).Caption);
+                EXPECT_EQ(kept.At(i).SubItems, split.At(i).SubItems);
+                EXPECT_EQ(kept.At(i).Line, split.At(i).Line);
+                EXPECT_EQ(kept.GetRowSource(i), split.GetRowSource(i));
+            }
         }
     }
 }
@@ -256,6 +262,18 @@ TEST(LineReader, LineEndsLoneCrAndByte26) {
               (std::vector<Text>{"a", "b", "cd"}));
     EXPECT_EQ(SplitTextLines("a\n\nb"), (std::vector<Text>{"a", "", "b"}));
     EXPECT_TRUE(SplitTextLines("").empty());
+    // The lines kept in one text are the same lines.
+    for (const std::string_view bytes :
+         {"a\r\nb\nc\rd\r\n\x1a"
+          "after\n",
+          "a\n\nb", "", "\r", "x\r\r", "\r\n\r\n", "a\rb\rc", "last\r\n\r\r", "\x1a\r\n"}) {
+        const TextLines kept(bytes);
+        const std::vector<Text> split = SplitTextLines(bytes);
+        ASSERT_EQ(kept.size(), split.size()) << bytes;
+        for (std::size_t i = 0; i < split.size(); ++i) {
+            EXPECT_EQ(kept[i], split[i]) << bytes;
+        }
+    }
 }
 
 TEST(OpenPath, FileNameAndFolder) {

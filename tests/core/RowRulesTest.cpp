@@ -53,8 +53,8 @@ TEST(RowColours, EveryRowStateInBothModes) {
          std::nullopt},
         {"value new is no mark", MakeRow("Mass", {"new"}, true), Default(), Default(),
          std::nullopt},
-        {"search heading", MakeRow("- Antrieb -", {"", "", "0"}, false), kBlack, kBlack, kAqua},
-        {"filter row new", MakeRow("Mass", {"", "new", "7"}, false), kOrange, kRed, std::nullopt},
+        {"header row with an empty mark", MakeRow("- Antrieb -", {"", ""}, false), kBlack, kBlack,
+         kAqua},
     };
     for (const ColourCase& c : cases) {
         const RowColours off = RowColoursFor(c.row, false);
@@ -166,7 +166,7 @@ TEST(CheckBoxRule, ExpertModeWithNeitherFormKeepsSourceButEnablesSave) {
 }
 
 TEST(CheckBoxRule, FilterViewRowIsMirroredToItsListRow) {
-    const Row filterRow = MakeRow("Mass", {"4.2", "", "12"}, true);
+    const Row filterRow = MakeRow("Mass", {"4.2", ""}, true);
     const CheckBoxAction a = CheckBoxActionFor(filterRow, true, kNoSource, true);
     EXPECT_EQ(a.NewSource, kYesSource);
     EXPECT_TRUE(a.MirrorToListRow);

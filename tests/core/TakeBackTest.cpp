@@ -76,7 +76,7 @@ struct Fixture {
     Text SourceOf(const Text& caption) const {
         for (std::size_t i = 0; i < doc.Rows().Count(); ++i) {
             if (doc.Rows().At(i).Caption == caption) {
-                return doc.Rows().GetRowSource(i);
+                return Text(doc.Rows().GetRowSource(i));
             }
         }
         return "(no row)";

@@ -286,7 +286,7 @@ TEST(SetCommand, SettingTheOldValueAgainGivesBackTheOriginalBytes) {
             ReadModelRows(SplitTextLines(s.original), Documentation(program), Language::German);
         int tried = 0;
         for (std::size_t i = 0; i < model.File.size(); ++i) {
-            const Text& source = model.Rows.GetRowSource(i);
+            const Text source(model.Rows.GetRowSource(i));
             const std::size_t open = source.find('>');
             const std::size_t close = source.find("</", open);
             if (model.File[i].Name.empty() || open == Text::npos || close == Text::npos ||

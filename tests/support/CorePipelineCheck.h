@@ -198,7 +198,7 @@ inline Text StoreAndCheck(Document& doc, const ShownRows& filter, EditorState& s
     const Views views{doc.Rows(), filter};
     std::vector<Text> before;
     for (std::size_t i = 0; i < views.List.Count(); ++i) {
-        before.push_back(views.List.GetRowSource(i));
+        before.emplace_back(views.List.GetRowSource(i));
     }
     const StoreResult result =
         StoreEditedValue(doc, state, values, groupChanged, oldGroup, newGroup, sink);
@@ -229,7 +229,7 @@ inline Text EditRow(Document& doc, const ShownRows& filter, const Catalogue& cat
     if (!position || !row) {
         return "the row to edit has no source row";
     }
-    const EditorPlan plan = PlanEditor(catalogue, *row, views.List.GetRowSource(*position),
+    const EditorPlan plan = PlanEditor(catalogue, *row, Text(views.List.GetRowSource(*position)),
                                        LanguageOf(germanUi), '.', ConvertsToFloat);
     EditorState state;
     state.SelectedRow = ref;

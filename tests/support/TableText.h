@@ -12,7 +12,7 @@ inline std::vector<Text> TableLines(const RowTable& t) {
     for (std::size_t i = 0; i < t.Count(); ++i) {
         const Row& r = t.At(i);
         out.push_back(r.Caption + "|" + r.Value() + "|" + r.Mark() + "|" + (r.Checked ? "1" : "0") +
-                      "|" + t.GetRowSource(i));
+                      "|" + Text(t.GetRowSource(i)));
     }
     return out;
 }

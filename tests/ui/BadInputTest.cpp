@@ -162,7 +162,7 @@ class BadInput : public FormFixture {
         std::vector<std::string> out;
         const RowTable& rows = Form->ListRows();
         for (std::size_t i = 0; i < rows.Count(); ++i) {
-            std::string line = rows.At(i).Caption + "|" + rows.GetRowSource(i);
+            std::string line = rows.At(i).Caption + "|" + Text(rows.GetRowSource(i));
             for (const Text& sub : rows.At(i).SubItems) {
                 line += "|" + sub;
             }
@@ -203,7 +203,7 @@ class BadInput : public FormFixture {
         edit1val->selectAll();
         QTest::keyClicks(edit1val, ToQString(typed));
         Find<QTreeView>("ListView1")->setFocus();
-        return Form->ListRows().GetRowSource(static_cast<std::size_t>(row));
+        return Text(Form->ListRows().GetRowSource(static_cast<std::size_t>(row)));
     }
 
     // The editor goes on: Busy is clear, and the open document takes a new Mass value and

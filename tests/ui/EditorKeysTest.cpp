@@ -204,7 +204,7 @@ TEST_F(EditorKeysFixture, CharactersOutsideWindows1252AreRefused) {
 
     // A text field takes the character, but leaving it stores nothing.
     const int name = RowOf("ModelName");
-    const Text nameSource = form.ListRows().GetRowSource(name);
+    const Text nameSource(form.ListRows().GetRowSource(name));
     SelectSingle("ModelName", "Falke 450");
     edit1val->setFocus();
     edit1val->end(false);
@@ -233,7 +233,7 @@ TEST_F(EditorKeysFixture, CharactersOutsideWindows1252AreRefused) {
 
     // Text put into the memo some other way is refused when the field is left.
     const int description = RowOf("Description");
-    const Text descriptionSource = form.ListRows().GetRowSource(description);
+    const Text descriptionSource(form.ListRows().GetRowSource(description));
     Select("ListView1", description);
     ASSERT_TRUE(WaitFor([&] { return Memo1->isVisible(); }));
     Memo1->setFocus();
@@ -251,7 +251,7 @@ TEST_F(EditorKeysFixture, RefusedCharactersAreNamedInTheInterfaceLanguage) {
     Form1& form = Open({"en"});
     const QString smile = QString::fromUcs4(U"\U0001F600");
     const int name = RowOf("ModelName");
-    const Text nameSource = form.ListRows().GetRowSource(name);
+    const Text nameSource(form.ListRows().GetRowSource(name));
     SelectSingle("ModelName", "Falke 450");
     edit1val->setFocus();
     edit1val->end(false);
@@ -296,7 +296,7 @@ TEST_F(EditorKeysFixture, TabLeavesTheFreeTextBoxAndStoresItsText) {
     QTest::keyClick(Memo1, Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), Memo1);
     EXPECT_FALSE(Memo1->toPlainText().contains('\t'));
-    const Text source = form.ListRows().GetRowSource(description);
+    const Text source(form.ListRows().GetRowSource(description));
     EXPECT_TRUE(Contains(source, "Einsteiger.!</Description>")) << source;
     EXPECT_FALSE(Contains(source, "\t"));
 }

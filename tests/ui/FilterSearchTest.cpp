@@ -70,7 +70,7 @@ TEST_F(FilterFixture, GroupFilterShowsOneGroupAndEditsReachTheFullTable) {
     EXPECT_EQ(FilterTexts(form), group);
 
     // Outside expert mode a click on a check box is undone and changes nothing else.
-    const Text massSource = form.ListRows().GetRowSource(mass);
+    const Text massSource(form.ListRows().GetRowSource(mass));
     const int current = FilterView->currentIndex().row();
     ClickCheckBox(FilterView, 1);
     ASSERT_EQ(form.Editor().SelectedRow, form.FilterShown().RefAt(1));

@@ -49,7 +49,7 @@ class UndoFixture : public SampleWindowFixture {
         for (std::size_t i = 0; i < rows.Count(); ++i) {
             const Row& r = rows.At(i);
             out.push_back(r.Caption + "|" + r.Value() + "|" + r.Mark() + "|" +
-                          (r.Checked ? "1" : "0") + "|" + rows.GetRowSource(i));
+                          (r.Checked ? "1" : "0") + "|" + Text(rows.GetRowSource(i)));
         }
         return out;
     }
