@@ -34,8 +34,7 @@ std::string_view NameView(std::string_view tag) {
     return blank == 0 ? inner : inner.substr(0, blank - 1);
 }
 
-void Push(ReaderState& state, const Text& tag) {
-    const std::string_view name = NameView(tag);
+void Push(ReaderState& state, std::string_view name) {
     state.ElementPath += '\\';
     state.ElementPath += name;
     ++state.Depth;
@@ -82,9 +81,9 @@ bool ReaderTakesWholeLines(std::string_view source) {
     return true;
 }
 
-int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink,
-            Language language) {
-    text.clear();
+int TakeTagView(std::string_view& rest, std::string_view& tag, std::string_view& text,
+                std::uint16_t lineNumber, MessageSink& sink, Language language) {
+    text = {};
     const std::uint16_t a = PosOfChar('<', rest);
     const std::uint16_t b = PosOfChar('>', rest);
     if ((a == 0) != (b == 0) || (a > 0 && b < a)) {
@@ -92,35 +91,47 @@ int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, Message
                              Say(language, Msg::ReaderTagError, {DecimalText(lineNumber), rest}));
         return kTagError;
     }
-    // The texts are assigned in place, so that a reading reuses their room line after line.
     if (a == 0 && b == 0) {
-        tag.clear();
+        tag = {};
     } else {
-        tag.assign(rest, a - 1, b - a + 1);
+        tag = rest.substr(a - 1, b - a + 1);
     }
     if (a > 1 && StartsWith(tag, "</")) {
-        text.assign(rest, 0, a - 1);
+        text = rest.substr(0, a - 1);
     } else {
         if (b > 0 && rest.size() > b && !Contains(rest, "</")) {
-            text.assign(rest, b, kMaxTakenText);
+            text = rest.substr(b, kMaxTakenText);
             return kTextTaken;
         }
         if (a == 0 && b == 0) {
             text = rest;
-            rest.clear();
+            rest = {};
             return kTextTaken;
         }
     }
     // What follows the tag, at most kMaxTakenText characters.
     if (static_cast<std::size_t>(b) + 1 > rest.size()) {
-        rest.clear();
+        rest = {};
     } else {
-        rest.erase(0, b);
-        if (rest.size() > kMaxTakenText) {
-            rest.resize(kMaxTakenText);
-        }
+        rest = rest.substr(b, kMaxTakenText);
     }
     return rest.empty() ? kTagLineEnd : kTagAndMore;
+}
+
+int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink,
+            Language language) {
+    std::string_view r = rest;
+    std::string_view t = tag;
+    std::string_view x;
+    const int result = TakeTagView(r, t, x, lineNumber, sink, language);
+    // The views may point into rest and tag: the new texts are made before either changes.
+    Text newTag(t);
+    Text newText(x);
+    Text newRest(r);
+    tag = std::move(newTag);
+    text = std::move(newText);
+    rest = std::move(newRest);
+    return result;
 }
 
 Text TagInner(const Text& tag) {
@@ -145,20 +156,21 @@ std::uint16_t LastPosOf(char ch, const Text& text) {
 }
 
 void TrackElementPath(ReaderState& state, MessageSink& sink) {
-    state.FirstTag.clear();
-    state.SecondTag.clear();
+    state.FirstTag = {};
+    state.SecondTag = {};
     const int r =
-        TakeTag(state.Rest, state.FirstTag, state.TextPart, state.LineNumber, sink, state.Lang);
+        TakeTagView(state.Rest, state.FirstTag, state.TextPart, state.LineNumber, sink, state.Lang);
+    state.FirstName = NameView(state.FirstTag);
     if (r == kTagAndMore) {
-        const int r2 = TakeTag(state.Rest, state.SecondTag, state.TextPart, state.LineNumber, sink,
-                               state.Lang);
+        const int r2 = TakeTagView(state.Rest, state.SecondTag, state.TextPart, state.LineNumber,
+                                   sink, state.Lang);
         // A closing tag with something behind it ("</Rotor> ") closes the element like a
         // closing tag alone; it must never be pushed as if it opened one.
         if (StartsWith(state.FirstTag, "</")) {
             MatchClosingTag(state, sink);
         } else if (r2 != kTagLineEnd && state.SecondTag.empty() &&
                    !Contains(state.FirstTag, "/>")) {
-            Push(state, state.FirstTag);
+            Push(state, state.FirstName);
         }
         return;
     }
@@ -168,7 +180,7 @@ void TrackElementPath(ReaderState& state, MessageSink& sink) {
     if (Contains(state.FirstTag, "</")) {
         MatchClosingTag(state, sink);
     } else if (StartsWith(TrimView(state.FirstTag), "<") && !Contains(state.FirstTag, "/>")) {
-        Push(state, state.FirstTag);
+        Push(state, state.FirstName);
     }
 }
 
@@ -176,7 +188,7 @@ namespace {
 
 void BuildRowFrom(ReaderState& state, std::string_view line, RowTable& table) {
     // The tag's text up to its first blank, which is its name.
-    const std::string_view name = NameView(state.FirstTag);
+    const std::string_view name = state.FirstName;
     const bool continuation =
         name.empty() ||
         (StartsWith(name, "/") && !Contains(name, "project") && !Contains(name, "Face"));
@@ -192,7 +204,7 @@ void BuildRowFrom(ReaderState& state, std::string_view line, RowTable& table) {
     if (continuation) {
         Row& row = table.At(*state.LastReadRow);
         Text v = row.Value();
-        Text text = state.TextPart;
+        Text text(state.TextPart);
         if (v.size() > kValueGrowthLimit) {
             text = Contains(v, kCutMarker) ? Text() : kCutMarker;
         }
@@ -248,6 +260,10 @@ ReaderState ReadLines(const Lines& lines, RowTable& table, MessageSink& sink,
         }
         ++state.LineNumber;
         state.Rest = line;
+        state.FirstTag = {};
+        state.SecondTag = {};
+        state.TextPart = {};
+        state.FirstName = {};
         const std::size_t lineSize = line.size();
         if (observer != nullptr) {
             observer->LineStarting(state);
@@ -272,6 +288,12 @@ ReaderState ReadLines(const Lines& lines, RowTable& table, MessageSink& sink,
             observer->LineRead(state, table);
         }
     }
+    // The views of the last line go with the reading.
+    state.Rest = {};
+    state.FirstTag = {};
+    state.SecondTag = {};
+    state.TextPart = {};
+    state.FirstName = {};
     if (state.Depth > 0) {
         // Found at the end of the file: its last line is the line it is about.
         sink.ShowLineMessage(state.LineNumber, Say(state.Lang, Msg::ReaderUnclosed,

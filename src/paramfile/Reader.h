@@ -31,22 +31,29 @@ enum TakeTagResult : int {
     kTextTaken = 4,   // text was taken (no tag, or an opening tag with text and no "</")
 };
 
-// State of one reading.
+// State of one reading. Rest, FirstTag, SecondTag, TextPart and FirstName are views into the
+// line being read: they hold while the line is read (an observer sees them then), and are
+// empty in the state a reading returns.
 struct ReaderState {
     Text ElementPath;  // "\project\Rotor"
     int Depth = 0;
     std::uint16_t LineNumber = 0;
     std::optional<std::size_t> LastReadRow;
-    Text Rest;
-    Text FirstTag;
-    Text SecondTag;
-    Text TextPart;
+    std::string_view Rest;
+    std::string_view FirstTag;
+    std::string_view SecondTag;
+    std::string_view TextPart;
+    std::string_view FirstName;        // the first tag's name (TagNameView of FirstTag)
     Language Lang = Language::German;  // the language of the reader's messages
 };
 
 // Scans rest for one tag; see TakeTagResult. Changes rest, tag and text.
 int TakeTag(Text& rest, Text& tag, Text& text, std::uint16_t lineNumber, MessageSink& sink,
             Language language = Language::German);
+// The same on views: tag and text become views into rest as it was, rest a part of itself;
+// tag stays as it was when the tag is refused.
+int TakeTagView(std::string_view& rest, std::string_view& tag, std::string_view& text,
+                std::uint16_t lineNumber, MessageSink& sink, Language language = Language::German);
 
 // The tag trimmed, without its first and last character: "Rotor edit=\"yes\"", "/Rotor".
 Text TagInner(const Text& tag);

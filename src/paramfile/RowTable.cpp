@@ -143,8 +143,19 @@ void RowTable::CheckSlot(std::size_t i) {
     }
 }
 
+RowTable::SourceSpan& RowTable::Slot(std::size_t i) {
+    CheckSlot(i);
+    if (i >= source_.size()) {
+        source_.resize(i + 1);
+    }
+    return source_[i];
+}
+
 std::string_view RowTable::GetRowSource(std::size_t i) const {
     CheckSlot(i);
+    if (i >= source_.size()) {
+        return {};
+    }
     const SourceSpan& span = source_[i];
     return std::string_view(sourceText_).substr(span.Start, span.Size);
 }
@@ -183,11 +194,12 @@ void RowTable::SetRowSource(std::size_t i, std::string_view source) {
         SetRowSource(i, Text(source));
         return;
     }
-    Release(source_[i]);
+    SourceSpan& span = Slot(i);
+    Release(span);
     if (source.empty()) {
         return;
     }
-    source_[i] = SourceSpan{sourceText_.size(), source.size()};
+    span = SourceSpan{sourceText_.size(), source.size()};
     sourceText_.append(source);
 }
 
@@ -200,7 +212,7 @@ void RowTable::AppendRowSource(std::size_t i, std::string_view text) {
         AppendRowSource(i, Text(text));
         return;
     }
-    SourceSpan& span = source_[i];
+    SourceSpan& span = Slot(i);
     if (span.Size == 0 || span.Start + span.Size != sourceText_.size()) {
         // Not at the end: the source moves there first.
         const SourceSpan old = span;
@@ -217,7 +229,7 @@ void RowTable::Clear() {
     rows_.clear();
     order_.clear();
     free_.clear();
-    source_.fill(SourceSpan{});
+    source_.clear();
     sourceText_.clear();
     givenUp_ = 0;
 }
@@ -228,25 +240,29 @@ void RowTable::CheckFull() const {
     }
 }
 
-std::uint32_t RowTable::Place(Row row) {
+std::uint32_t RowTable::NewPlace() {
+    if (source_.size() <= order_.size()) {
+        source_.emplace_back();
+    }
     if (!free_.empty()) {
         const std::uint32_t place = free_.back();
         free_.pop_back();
-        rows_[place] = std::move(row);
+        rows_[place] = Row{};
         return place;
     }
-    rows_.push_back(std::move(row));
+    rows_.emplace_back();
     return static_cast<std::uint32_t>(rows_.size() - 1);
 }
 
-std::size_t RowTable::AppendRow(Text caption, const Text& value, bool checked) {
+std::size_t RowTable::AppendRow(Text caption, std::string_view value, bool checked) {
     CheckFull();
-    Row row;
+    const std::uint32_t place = NewPlace();
+    Row& row = rows_[place];
     row.Caption = std::move(caption);
-    row.SubItems.push_back(value);
+    row.SubItems.emplace_back() = value;
     row.Checked = checked;
     row.Id = NextRowId();
-    order_.push_back(Place(std::move(row)));
+    order_.push_back(place);
     return order_.size() - 1;
 }
 
@@ -263,14 +279,17 @@ RowTable RowTable::RowsWithoutSources() const {
         to.Id = row.Id;
         copy.order_.push_back(static_cast<std::uint32_t>(copy.rows_.size() - 1));
     }
+    copy.source_.resize(order_.size());
     return copy;
 }
 
 std::size_t RowTable::AppendCopy(const Row& row) {
     CheckFull();
-    Row copy = row;
+    Row copy = row;  // row may be one of this table's, which making a place can move
     copy.Id = NextRowId();
-    order_.push_back(Place(std::move(copy)));
+    const std::uint32_t place = NewPlace();
+    rows_[place] = std::move(copy);
+    order_.push_back(place);
     return order_.size() - 1;
 }
 
@@ -286,16 +305,17 @@ std::optional<std::size_t> RowTable::InsertRow(MessageSink& sink, std::size_t in
     if (Holds(source)) {
         return InsertRow(sink, index, caption, value, Text(source));
     }
-    Row row;
+    const std::uint32_t place = NewPlace();
+    Row& row = rows_[place];
     row.Caption = caption;
-    row.SubItems.push_back(value);
+    row.SubItems.emplace_back() = value;
     row.Checked = Contains(source, "edit=\"yes\"");
     row.Id = NextRowId();
     const auto at = static_cast<std::ptrdiff_t>(index);
-    order_.insert(order_.begin() + at, Place(std::move(row)));
+    order_.insert(order_.begin() + at, place);
     // The last slot's source is overwritten by the shift (it belongs to no row).
     const auto count = static_cast<std::ptrdiff_t>(order_.size());
-    Release(source_[order_.size() - 1]);
+    Release(Slot(order_.size() - 1));
     std::move_backward(source_.begin() + at, source_.begin() + count - 1, source_.begin() + count);
     source_[index] = SourceSpan{};
     SetRowSource(index, source);
@@ -330,7 +350,7 @@ void RowTable::RenewId(std::size_t i) {
 
 void RowTable::Rearrange(const std::vector<std::size_t>& order) {
     std::vector<std::uint32_t> places(order.size());
-    std::array<SourceSpan, kMaxRows> sources{};
+    std::vector<SourceSpan> sources(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         At(order[i]);
         places[i] = order_[order[i]];

@@ -107,7 +107,7 @@ class RowTable {
 
     // Appends a row with the given texts (no row source change); raises TableFullError when
     // the table already holds kMaxRows rows. Returns its position.
-    std::size_t AppendRow(Text caption, const Text& value, bool checked);
+    std::size_t AppendRow(Text caption, std::string_view value, bool checked);
 
     // Inserts a row at index (index == Count() appends): caption, value as first value entry,
     // check box set when source contains edit="yes"; row sources behind it move up one slot.
@@ -137,6 +137,7 @@ class RowTable {
     void Reserve(std::size_t n, std::size_t sourceBytes = 0) {
         rows_.reserve(n);
         order_.reserve(n);
+        source_.reserve(n);
         sourceText_.reserve(sourceBytes);
     }
 
@@ -164,17 +165,22 @@ class RowTable {
     bool Holds(std::string_view text) const;
     // Gives up span's place in sourceText_, and packs the text when most of it is given up.
     void Release(SourceSpan& span);
-    // A place in rows_ for a new row (one that a removed row left, or a new one at the end).
-    std::uint32_t Place(Row row);
+    // A new empty row in rows_ (where a removed row was, or at the end), with a source slot
+    // for the position it is going to take at the end of the table. Returns its place.
+    std::uint32_t NewPlace();
 
     // The rows stay where they were made; order_ says which stands at each position, so that
     // putting a row in or moving one shifts numbers, not rows.
     std::vector<Row> rows_;
     std::vector<std::uint32_t> order_;
     std::vector<std::uint32_t> free_;  // places in rows_ that removed rows left
+    // Slot i's span, the slots made up to i first (a slot not made yet is empty).
+    SourceSpan& Slot(std::size_t i);
+
     // The row sources one after another in one text, so that a reading makes no text per row;
-    // a changed source is written anew at the end and the place it had is given up.
-    std::array<SourceSpan, kMaxRows> source_{};
+    // a changed source is written anew at the end and the place it had is given up. There is a
+    // span for every row (and for any slot above them that was given a source).
+    std::vector<SourceSpan> source_;
     Text sourceText_;
     std::size_t givenUp_ = 0;  // bytes of sourceText_ that no span holds
 };

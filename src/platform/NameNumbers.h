@@ -43,10 +43,18 @@ class NameNumbers {
         slots_[s] = static_cast<int>(names_.size());
         const std::size_t start = text_.size();
         names_.push_back({start, name.size(), hash});
-        text_.append(name);
-        for (std::size_t i = start; i < text_.size(); ++i) {
-            const char c = text_[i];
-            text_[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        text_.resize(start + name.size());
+        // Lower case eight bytes at a time, the rest byte by byte.
+        std::size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, name.data() + i, 8);
+            w = LowerAsciiEight(w);
+            std::memcpy(text_.data() + start + i, &w, 8);
+        }
+        for (; i < name.size(); ++i) {
+            const char c = name[i];
+            text_[start + i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         }
         return slots_[s];
     }
@@ -82,34 +90,43 @@ class NameNumbers {
                EqualsIgnoringAsciiCase(std::string_view(text_).substr(span.Start, span.Size), name);
     }
 
-    // The ASCII capitals of eight bytes made small: a byte below 0x80 from "A" to "Z" gets
-    // 0x20 added; no carry crosses a byte.
-    static std::uint64_t LowerEight(std::uint64_t w) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        const std::uint64_t low7 = w & (0x7F * kOnes);
-        const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;    // high bit: byte >= "A"
-        const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // high bit: byte > "Z"
-        const std::uint64_t capitals = atLeastA & ~aboveZ & ~w & (0x80 * kOnes);
-        return w | (capitals >> 2);
-    }
-
-    // A hash of the lower-case name, eight bytes at a time.
+    // A hash that is the same for names that differ only in ASCII case, eight bytes at a time.
+    // Setting bit 5 of every byte makes the capitals small (and merges a few other pairs, such
+    // as "@" and "`", which the comparison tells apart).
     static std::size_t Hash(std::string_view name) {
-        std::uint64_t h = 14695981039346656037ull ^ name.size();
+        constexpr std::uint64_t kSmall = 0x2020202020202020ull;
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        const char* p = name.data();
+        const std::size_t n = name.size();
+        std::uint64_t h = 14695981039346656037ull ^ n;
         std::size_t i = 0;
-        for (; i + 8 <= name.size(); i += 8) {
+        for (; i + 8 <= n; i += 8) {
             std::uint64_t w = 0;
-            std::memcpy(&w, name.data() + i, 8);
-            h = (h ^ LowerEight(w)) * 0x9E3779B97F4A7C15ull;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ (w | kSmall)) * kMix;
             h ^= h >> 32;
         }
-        if (i < name.size()) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, name.data() + i, name.size() - i);
-            h = (h ^ LowerEight(w)) * 0x9E3779B97F4A7C15ull;
+        if (const std::size_t rest = n - i; rest > 0) {
+            h = (h ^ (Tail(p + i, rest) | kSmall)) * kMix;
             h ^= h >> 32;
         }
         return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    // The last 1 to 7 bytes of a name as one number, read without a loop: two four-byte reads
+    // that overlap, or the first, middle and last byte.
+    static std::uint64_t Tail(const char* p, std::size_t n) {
+        if (n >= 4) {
+            std::uint32_t first = 0;
+            std::uint32_t last = 0;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + n - 4, 4);
+            return (static_cast<std::uint64_t>(first) << 32) | last;
+        }
+        const auto byte = [p](std::size_t k) {
+            return static_cast<std::uint64_t>(static_cast<unsigned char>(p[k]));
+        };
+        return (byte(0) << 16) | (byte(n / 2) << 8) | byte(n - 1);
     }
 
     void Grow() {

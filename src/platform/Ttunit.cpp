@@ -4,11 +4,8 @@
 
 namespace kt {
 
-std::uint16_t CheckWord(std::size_t n) {
-    if (n > kMaxWord) {
-        throw RangeError();
-    }
-    return static_cast<std::uint16_t>(n);
+void ThrowWordRangeError() {
+    throw RangeError();
 }
 
 std::uint16_t Pos(std::string_view needle, std::string_view hay) {
@@ -126,19 +123,6 @@ Text UpperAscii(std::string_view s) {
         }
     }
     return r;
-}
-
-std::string_view TrimView(std::string_view s) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && blank(s[b])) {
-        ++b;
-    }
-    while (e > b && blank(s[e - 1])) {
-        --e;
-    }
-    return s.substr(b, e - b);
 }
 
 Text Trim(std::string_view s) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,16 @@ namespace kt {
 
 constexpr std::size_t kMaxWord = 65535;
 
+// Raises the RangeError of a number past 16 bits.
+[[noreturn]] void ThrowWordRangeError();
+
 // Checks that n fits an unsigned 16-bit number; raises RangeError otherwise.
-std::uint16_t CheckWord(std::size_t n);
+inline std::uint16_t CheckWord(std::size_t n) {
+    if (n > kMaxWord) {
+        ThrowWordRangeError();
+    }
+    return static_cast<std::uint16_t>(n);
+}
 
 // 1-based position of the first occurrence of needle in hay, 0 when absent or needle is empty.
 // Raises RangeError when the occurrence begins beyond character 65535.
@@ -46,7 +55,18 @@ Text LowerAscii(std::string_view s);
 Text UpperAscii(std::string_view s);
 Text Trim(std::string_view s);
 // Trim without the copy: the part of s that Trim would give.
-std::string_view TrimView(std::string_view s);
+inline std::string_view TrimView(std::string_view s) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && blank(s[b])) {
+        ++b;
+    }
+    while (e > b && blank(s[e - 1])) {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
 Text Copy(std::string_view s, std::size_t start1, std::size_t count);
 inline bool Contains(std::string_view hay, std::string_view needle) {
     return !needle.empty() && hay.find(needle) != std::string_view::npos;
@@ -54,18 +74,56 @@ inline bool Contains(std::string_view hay, std::string_view needle) {
 inline bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
-// LowerAscii(a) == LowerAscii(b), without building either text.
+// The ASCII capitals of eight bytes made small: a byte below 0x80 from "A" to "Z" gets 0x20
+// added; no carry crosses a byte.
+inline std::uint64_t LowerAsciiEight(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t low7 = w & (0x7F * kOnes);
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;    // high bit: byte >= "A"
+    const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // high bit: byte > "Z"
+    const std::uint64_t capitals = atLeastA & ~aboveZ & ~w & (0x80 * kOnes);
+    return w | (capitals >> 2);
+}
+
+// LowerAscii(a) == LowerAscii(b), without building either text; eight bytes at a time.
 inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
+    const std::size_t n = a.size();
+    if (n != b.size()) {
         return false;
     }
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
+    const auto eight = [](const char* p) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    const auto same = [](std::uint64_t x, std::uint64_t y) {
+        return x == y || LowerAsciiEight(x) == LowerAsciiEight(y);
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (!same(eight(a.data() + i), eight(b.data() + i))) {
+                return false;
+            }
         }
+        // The last eight bytes, overlapping the ones compared before.
+        return same(eight(a.data() + n - 8), eight(b.data() + n - 8));
     }
-    return true;
+    // Shorter texts as one number each: two four-byte reads that overlap, or single bytes.
+    const auto word = [n](const char* p) {
+        if (n >= 4) {
+            std::uint32_t first = 0;
+            std::uint32_t last = 0;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + n - 4, 4);
+            return (static_cast<std::uint64_t>(first) << 32) | last;
+        }
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        }
+        return w;
+    };
+    return same(word(a.data()), word(b.data()));
 }
 Text DecimalText(long long n);
 

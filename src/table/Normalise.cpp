@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -362,7 +361,7 @@ GroupHeaderPlan::GroupHeaderPlan(const Catalogue& catalogue, Language language)
     }
 }
 
-std::optional<Text> GroupHeaderPlan::GroupOf(const Text& caption) const {
+std::optional<std::string_view> GroupHeaderPlan::GroupOf(const Text& caption, Text& found) const {
     const auto angle = [](char c) { return c == '<' || c == '>'; };
     if (!indexed_ || std::any_of(caption.begin(), caption.end(), angle)) {
         const Text lower = LowerAscii(caption);
@@ -370,7 +369,8 @@ std::optional<Text> GroupHeaderPlan::GroupOf(const Text& caption) const {
         if (at == 0) {
             return std::nullopt;
         }
-        return GroupAt(catalogue_.GroupStarts, at, lower.size());
+        found = GroupAt(catalogue_.GroupStarts, at, lower.size());
+        return std::string_view(found);
     }
     // The numbers ignore ASCII case, so the caption is looked up as it stands.
     const int name = names_.Find(caption);
@@ -391,12 +391,19 @@ void InsertGroupHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSin
     }
     // One header per group, at its first start: a group whose first element occurs more than
     // once (several colour shapes in one run) would otherwise be split by further headers.
-    std::set<Text> groupsSeen;
+    // A file starts a few dozen groups at most: the groups seen are a list.
+    std::vector<Text> groupsSeen;
+    Text found;
     std::size_t i = 1;
     do {
-        if (const std::optional<Text> group = plan.GroupOf(table.At(i).Caption)) {
-            if (groupsSeen.insert(*group).second) {
-                table.InsertRow(sink, i, "- " + *group + " -", "", "");
+        if (const std::optional<std::string_view> group =
+                plan.GroupOf(table.At(i).Caption, found)) {
+            if (std::find(groupsSeen.begin(), groupsSeen.end(), *group) == groupsSeen.end()) {
+                groupsSeen.emplace_back(*group);
+                Text header = "- ";
+                header += *group;
+                header += " -";
+                table.InsertRow(sink, i, header, "", "");
                 ++i;
             }
         }
@@ -407,7 +414,7 @@ void InsertGroupHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSin
     // group is named as the documentation in use names it, or the English table would get a
     // German header and no "Smoke" group.
     const Text& smoke = plan.SmokeGroup();
-    if (groupsSeen.count(smoke) == 0) {
+    if (std::find(groupsSeen.begin(), groupsSeen.end(), smoke) == groupsSeen.end()) {
         table.InsertRow(sink, table.Count() - 1, "- " + smoke + " -", "", "");
     }
 }

@@ -2,6 +2,7 @@
 // Load-time normalisation: documentation order and group header rows.
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -57,8 +58,9 @@ class GroupHeaderPlan {
   public:
     GroupHeaderPlan(const Catalogue& catalogue, Language language);
 
-    // The group that a row of the caption starts; none when it starts none.
-    std::optional<Text> GroupOf(const Text& caption) const;
+    // The group that a row of the caption starts; none when it starts none. The view is into
+    // the plan, or into found when the group had to be sought in the records.
+    std::optional<std::string_view> GroupOf(const Text& caption, Text& found) const;
     const Text& SmokeGroup() const { return smoke_; }
 
   private:

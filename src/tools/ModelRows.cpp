@@ -63,7 +63,7 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
 
     void LineRead(const ReaderState& state, const RowTable& table) override {
         bool madeRow = false;
-        const std::string_view first = TagNameView(state.FirstTag);
+        const std::string_view first = state.FirstName;
         if (table.Count() > rowsBefore_) {
             FileRow row;
             row.Line = state.LineNumber;
