@@ -111,6 +111,7 @@ int Screenshot(QApplication& app, const kt::CommandLine& command) {
 int main(int argc, char* argv[]) {
     const kt::CommandLine command = kt::ParseCommandLine(kt::ProgramArguments(argc, argv));
     if (kt::IsBatchCommand(command)) {
+        kt::KeepFreedMemory();  // the batch commands read file after file, as the console program
         QCoreApplication core(argc, argv);
         kt::StdFileStore files;
         const kt::BatchEnvironment env{ProgramFolder(), files, kt::TimeOfDayNow, &std::cin};

@@ -105,13 +105,34 @@ class FirstLines {
     std::vector<Slot> slots_;  // size a power of two, at least twice the keys
 };
 
+// The names of the file's elements below the root, numbered ignoring ASCII case in the order
+// they first occur, and the number of each file row's name (-1 for a row without element name
+// or for the root).
+struct ElementNames {
+    NameNumbers Names;
+    std::vector<int> OfRow;
+};
+
+ElementNames NumberElementNames(const ModelRows& model) {
+    ElementNames numbered;
+    numbered.Names.Reset(model.File.size());
+    numbered.OfRow.assign(model.File.size(), -1);
+    for (std::size_t r = 0; r < model.File.size(); ++r) {
+        const FileRow& row = model.File[r];
+        if (!row.Name.empty() && !row.Ancestors.empty()) {
+            numbered.OfRow[r] = numbered.Names.Number(row.Name);
+        }
+    }
+    return numbered;
+}
+
 // What each element's row says of itself: a value that does not fit its format, an element that
 // the documentation does not describe, an element that occurs again among the children of its
 // parent. A row begins a line of its own, so its findings stay together in this order.
-void RowFindings(const ModelRows& model, const FormatHints& hints, Findings& out) {
+void RowFindings(const ModelRows& model, const ElementNames& names, const FormatHints& hints,
+                 Findings& out) {
     // The first line of each name among the children of each element, by the element's number
     // and the name's number.
-    NameNumbers names(model.File.size());
     FirstLines seen(model.File.size());
     for (std::size_t i = 0; i < model.File.size(); ++i) {
         const FileRow& row = model.File[i];
@@ -139,8 +160,8 @@ void RowFindings(const ModelRows& model, const FormatHints& hints, Findings& out
             out.Add(row.Line, Severity::Warning, out.Say(Msg::CheckUnknownElement, {row.Name}),
                     "unknown-element");
         }
-        const int name = names.Number(row.Name);
-        if (RepeatsByDesign(names.Name(name)) || InFaceBlock(row)) {
+        const int name = names.OfRow[i];
+        if (RepeatsByDesign(names.Names.Name(name)) || InFaceBlock(row)) {
             continue;
         }
         const std::uint64_t key =
@@ -173,8 +194,8 @@ std::vector<std::string_view> DocumentedNames(const Catalogue& catalogue) {
 // follow, the one just before the first element after it in the documentation that the file
 // has; with no such element, on the line of the nearest element before it in the
 // documentation that the file has (its last occurrence).
-void MissingFindings(const ModelRows& model, const std::vector<std::string_view>& documented,
-                     Findings& out) {
+void MissingFindings(const ModelRows& model, const ElementNames& names,
+                     const std::vector<std::string_view>& documented, Findings& out) {
     // Most files lack nothing: they pay nothing for finding the places.
     if (std::none_of(model.Shown.begin(), model.Shown.end(),
                      [](const ShownRow& shown) { return !shown.File && shown.New; })) {
@@ -182,19 +203,16 @@ void MissingFindings(const ModelRows& model, const std::vector<std::string_view>
     }
     // By the number of each element name of the file (ignoring ASCII case): its first row and
     // the line of its last one.
-    NameNumbers fileNames(model.File.size());
-    std::vector<std::size_t> firstRow;
-    std::vector<std::uint32_t> lastLine;
+    const NameNumbers& fileNames = names.Names;
+    std::vector<std::size_t> firstRow(fileNames.Count(), model.File.size());
+    std::vector<std::uint32_t> lastLine(fileNames.Count(), 0);
     for (std::size_t r = 0; r < model.File.size(); ++r) {
-        const FileRow& row = model.File[r];
-        if (!row.Name.empty() && !row.Ancestors.empty()) {
-            const auto name = static_cast<std::size_t>(fileNames.Number(row.Name));
-            if (name == firstRow.size()) {
-                firstRow.push_back(r);
-                lastLine.push_back(row.Line);
-            } else {
-                lastLine[name] = row.Line;
+        if (const int name = names.OfRow[r]; name >= 0) {
+            const auto n = static_cast<std::size_t>(name);
+            if (firstRow[n] == model.File.size()) {
+                firstRow[n] = r;
             }
+            lastLine[n] = model.File[r].Line;
         }
     }
     for (const ShownRow& shown : model.Shown) {
@@ -246,8 +264,9 @@ std::vector<Finding> CheckLines(const Lines& lines, const CheckPlan& plan,
         if (!HasRootElement(model)) {
             out.Add(1, Severity::Error, out.Say(Msg::NoRootElement), "no-root");
         } else if (!hints.Empty()) {
-            RowFindings(model, hints, out);
-            MissingFindings(model, plan.Documented, out);
+            const ElementNames names = NumberElementNames(model);
+            RowFindings(model, names, hints, out);
+            MissingFindings(model, names, plan.Documented, out);
         }
     } catch (const RangeError& e) {  // also TableFullError
         out.Add(std::max<std::uint32_t>(refusedAt, 1), Severity::Error,
