@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -27,6 +28,10 @@ namespace fs = std::filesystem;
 
 // A text for one output line: UTF-8, every control character a blank.
 std::string OneLineUtf8(const Text& text) {
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 32; })) {
+        return Utf8FromWin1252(text);
+    }
     Text line;
     line.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -63,9 +68,17 @@ class FileCollector {
     }
 
     void AddFolder(const fs::path& folder) {
+        // All entries lie in folder: their names alone give the order of the whole paths, and
+        // comparing names is much cheaper than comparing paths part by part.
+        struct Entry {
+            fs::path::string_type Name;
+            fs::path Path;
+            bool Linked = false;
+            bool operator<(const Entry& other) const { return Name < other.Name; }
+        };
         std::error_code ec;
-        std::vector<std::pair<fs::path, bool>> files;  // with whether the file is a link
-        std::vector<fs::path> folders;
+        std::vector<Entry> files;
+        std::vector<Entry> folders;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             const fs::directory_entry& entry = *it;
             std::error_code typeError;
@@ -74,12 +87,12 @@ class FileCollector {
                 found_.Skipped.push_back(PathText(entry.path()));
             } else if (isFolder) {
                 if (entry.path().filename() != "backup") {
-                    folders.push_back(entry.path());
+                    folders.push_back(Entry{entry.path().filename().native(), entry.path()});
                 }
             } else if (IsXmlFile(entry.path())) {
                 std::error_code linkError;
                 const bool linked = entry.is_symlink(linkError) || linkError;
-                files.emplace_back(entry.path(), linked);
+                files.push_back(Entry{entry.path().filename().native(), entry.path(), linked});
             }
         }
         if (ec) {
@@ -93,15 +106,15 @@ class FileCollector {
         // the path); a link is known by where it leads.
         std::error_code folderError;
         const fs::path canonicalFolder = fs::weakly_canonical(folder, folderError);
-        for (const auto& [file, linked] : files) {
-            if (folderError || linked) {
-                AddFile(PathText(file));
+        for (const Entry& file : files) {
+            if (folderError || file.Linked) {
+                AddFile(PathText(file.Path));
             } else {
-                AddFile(PathText(file), PathText(canonicalFolder / file.filename()));
+                AddFile(PathText(file.Path), PathText(canonicalFolder / file.Name));
             }
         }
-        for (const fs::path& sub : folders) {
-            AddFolder(sub);
+        for (const Entry& sub : folders) {
+            AddFolder(sub.Path);
         }
     }
 
@@ -159,14 +172,29 @@ std::string GithubEscaped(const std::string& text, bool property) {
     return out;
 }
 
+// The path as a finding shows it in the format: on one line for text, escaped as a property for
+// github, as it is for JSON (which escapes it itself).
+std::string ShownPath(const std::string& path, OutputFormat format) {
+    switch (format) {
+        case OutputFormat::Text:
+            return OneLinePath(path);
+        case OutputFormat::Github:
+            return GithubEscaped(path, true);
+        case OutputFormat::Json:
+            break;
+    }
+    return path;
+}
+
+// path as ShownPath gives it for the format.
 void PrintFinding(const std::string& path, const Finding& finding, bool error,
                   const CheckOptions& options, std::ostream& out) {
     const char* severity = error ? "error" : "warning";
     const std::string message = OneLineUtf8(finding.Message);
     switch (options.Format) {
         case OutputFormat::Text:
-            out << OneLinePath(path) << ':' << finding.Line << ": " << severity << ": " << message
-                << " [" << finding.Kind << "]\n";
+            out << path << ':' << finding.Line << ": " << severity << ": " << message << " ["
+                << finding.Kind << "]\n";
             break;
         case OutputFormat::Json:
             out << JsonObject()
@@ -179,8 +207,8 @@ void PrintFinding(const std::string& path, const Finding& finding, bool error,
                 << '\n';
             break;
         case OutputFormat::Github:
-            out << "::" << severity << " file=" << GithubEscaped(path, true)
-                << ",line=" << finding.Line << ",title=" << GithubEscaped(finding.Kind, true)
+            out << "::" << severity << " file=" << path << ",line=" << finding.Line
+                << ",title=" << GithubEscaped(finding.Kind, true)
                 << "::" << GithubEscaped(message, false) << '\n';
             break;
     }
@@ -276,6 +304,7 @@ int CheckCommand(const std::vector<std::string>& operands, const CheckOptions& o
             unreadable = true;
             continue;
         }
+        std::optional<std::string> shownPath;  // made for the file's first finding shown
         for (const Finding& finding : CheckModelBytes(bytes, plan, hints)) {
             if (std::find(options.Ignore.begin(), options.Ignore.end(), finding.Kind) !=
                 options.Ignore.end()) {
@@ -283,7 +312,10 @@ int CheckCommand(const std::vector<std::string>& operands, const CheckOptions& o
             }
             const bool error = finding.Level == Severity::Error || options.Strict;
             errorFound = errorFound || error;
-            PrintFinding(name, finding, error, options, out);
+            if (!shownPath) {
+                shownPath = ShownPath(name, options.Format);
+            }
+            PrintFinding(*shownPath, finding, error, options, out);
         }
     }
     out.flush();
