@@ -83,11 +83,29 @@ std::vector<Text> SplitTextLines(std::string_view bytes) {
 }
 
 TextLines::TextLines(std::string_view bytes) {
-    ends_.reserve(CountLineEnds(bytes) + 1);
-    text_.reserve(bytes.size());
-    ForEachLine(bytes, [this](std::string_view part) {
-        AppendWithoutCrs(text_, part);
-        ends_.push_back(text_.size());
+    lines_.reserve(CountLineEnds(bytes) + 1);
+    const char* const end = bytes.data() + bytes.size();
+    ForEachLine(bytes, [this, end](std::string_view part) {
+        if (part.find('\r') == std::string_view::npos) {
+            lines_.push_back(part);
+        } else {
+            // A line that drops CRs inside it (rare: a CR LF line drops only its last one).
+            // The room is made once, for all the bytes left, so that no view into it moves.
+            if (own_.capacity() == 0) {
+                own_.reserve(static_cast<std::size_t>(end - part.data()));
+            }
+            const std::size_t start = own_.size();
+            std::size_t from = 0;
+            for (std::size_t cr = part.find('\r'); cr != std::string_view::npos;
+                 cr = part.find('\r', from)) {
+                own_.insert(own_.end(), part.begin() + static_cast<std::ptrdiff_t>(from),
+                            part.begin() + static_cast<std::ptrdiff_t>(cr));
+                from = cr + 1;
+            }
+            own_.insert(own_.end(), part.begin() + static_cast<std::ptrdiff_t>(from), part.end());
+            lines_.emplace_back(own_.data() + start, own_.size() - start);
+        }
+        textSize_ += lines_.back().size();
     });
 }
 

@@ -13,43 +13,34 @@ namespace kt {
 // Splits file bytes into lines by the rule above. A last line without LF counts when not empty.
 std::vector<Text> SplitTextLines(std::string_view bytes);
 
-// The same lines kept in one text, each line a view into it: a split without a text per line,
-// for the readings that look at every line once.
+// The same lines as views, for the readings that look at every line once: a line is a view into
+// bytes, or (a line whose CRs are dropped) into a text of the object's own. bytes must outlive
+// the lines. Moved, never copied (the views would point into the copy's source).
 class TextLines {
   public:
     TextLines() = default;
     explicit TextLines(std::string_view bytes);
+    TextLines(const TextLines&) = delete;
+    TextLines& operator=(const TextLines&) = delete;
+    TextLines(TextLines&&) = default;
+    TextLines& operator=(TextLines&&) = default;
 
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
-    // Line i (from 0); valid while the lines live.
-    std::string_view operator[](std::size_t i) const {
-        const std::size_t start = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(text_).substr(start, ends_[i] - start);
-    }
-    // All lines together (without their line ends), for room to copy them into.
-    std::size_t TextSize() const { return text_.size(); }
+    std::size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    // Line i (from 0); valid while the lines and their bytes live.
+    std::string_view operator[](std::size_t i) const { return lines_[i]; }
+    // The bytes of all lines together (without their line ends).
+    std::size_t TextSize() const { return textSize_; }
 
-    class Iterator {
-      public:
-        Iterator(const TextLines& lines, std::size_t i) : lines_(&lines), i_(i) {}
-        std::string_view operator*() const { return (*lines_)[i_]; }
-        Iterator& operator++() {
-            ++i_;
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const { return i_ != other.i_; }
-
-      private:
-        const TextLines* lines_;
-        std::size_t i_;
-    };
-    Iterator begin() const { return Iterator(*this, 0); }
-    Iterator end() const { return Iterator(*this, size()); }
+    std::vector<std::string_view>::const_iterator begin() const { return lines_.begin(); }
+    std::vector<std::string_view>::const_iterator end() const { return lines_.end(); }
 
   private:
-    Text text_;                      // the lines one after another
-    std::vector<std::size_t> ends_;  // where each line ends in text_
+    std::vector<std::string_view> lines_;
+    // The lines that lose CRs inside them, one after another; its room is made before any view
+    // into it, so that the views stay where they point.
+    std::vector<char> own_;
+    std::size_t textSize_ = 0;
 };
 
 // Reads the whole file as bytes; raises InOutError with a clear text when it cannot be read

@@ -65,7 +65,7 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
         bool madeRow = false;
         const std::string_view first = state.FirstName;
         if (table.Count() > rowsBefore_) {
-            FileRow row;
+            FileRow& row = out_.File.emplace_back();
             row.Line = state.LineNumber;
             if (IsElementName(first)) {
                 row.Name = first;
@@ -83,7 +83,6 @@ class ReadingRecorder : public ReadObserver, public MessageSink {
             row.Ancestors = ancestors_;
             row.Parent = open_.empty() ? 0 : open_.back();
             row.Within = within_;
-            out_.File.push_back(std::move(row));
             rowsBefore_ = table.Count();
             madeRow = true;
         }
