@@ -5,6 +5,7 @@
 # writable; a system prefix such as /usr/local would leave the settings unwritable.
 #
 #   PREFIX/kovan-tavi                          the program
+#   PREFIX/kovan-tavi-cli                      its batch commands without Qt (for scripts and CI)
 #   PREFIX/developer.tex, developer_e.tex, help.txt
 #   PREFIX/kovan-tavi.svg                      the icon
 #   PREFIX/org.kovantavi.KovanTavi.desktop     desktop entry, Exec = the absolute program path
@@ -26,7 +27,7 @@ set(KT_DESKTOP_ID org.kovantavi.KovanTavi)
 set_target_properties(kovan-tavi PROPERTIES INSTALL_RPATH_USE_LINK_PATH TRUE
                                             BUILD_WITH_INSTALL_RPATH TRUE)
 
-install(TARGETS kovan-tavi RUNTIME DESTINATION .)
+install(TARGETS kovan-tavi kovan-tavi-cli RUNTIME DESTINATION .)
 list(TRANSFORM KT_DOC_FILES PREPEND "${KT_DOC_SOURCE_DIR}/" OUTPUT_VARIABLE kt_doc_paths)
 install(FILES ${kt_doc_paths} DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kovan-tavi.svg DESTINATION .)

@@ -361,6 +361,39 @@ void RowTable::Rearrange(const std::vector<std::size_t>& order) {
               source_.begin());
 }
 
+void RowTable::PutRowsInOrder() {
+    std::vector<Row> rows;
+    rows.reserve(rows_.capacity());
+    for (const std::uint32_t place : order_) {
+        rows.push_back(std::move(rows_[place]));
+    }
+    rows_ = std::move(rows);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        order_[i] = static_cast<std::uint32_t>(i);
+    }
+    free_.clear();
+}
+
+RowTable::RowTable(const RowTable& other)
+    : order_(other.order_.size()),
+      source_(other.source_),
+      sourceText_(other.sourceText_),
+      givenUp_(other.givenUp_) {
+    rows_.reserve(other.rows_.capacity());
+    for (std::size_t i = 0; i < other.order_.size(); ++i) {
+        rows_.push_back(other.rows_[other.order_[i]]);
+        order_[i] = static_cast<std::uint32_t>(i);
+    }
+}
+
+RowTable& RowTable::operator=(const RowTable& other) {
+    if (this != &other) {
+        RowTable copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
 Text DepthPrefix(int depth) {
     if (depth <= 10) {
         return {};

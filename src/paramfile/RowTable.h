@@ -83,6 +83,14 @@ struct Row {
 
 class RowTable {
   public:
+    RowTable() = default;
+    // A copy holds its rows in their order (cheaper to walk than the order of their making).
+    RowTable(const RowTable& other);
+    RowTable& operator=(const RowTable& other);
+    RowTable(RowTable&&) = default;
+    RowTable& operator=(RowTable&&) = default;
+    ~RowTable() = default;
+
     std::size_t Count() const { return order_.size(); }
     bool Empty() const { return order_.empty(); }
 
@@ -165,6 +173,8 @@ class RowTable {
     bool Holds(std::string_view text) const;
     // Gives up span's place in sourceText_, and packs the text when most of it is given up.
     void Release(SourceSpan& span);
+    // Moves the rows in rows_ into the order of their positions.
+    void PutRowsInOrder();
     // A new empty row in rows_ (where a removed row was, or at the end), with a source slot
     // for the position it is going to take at the end of the table. Returns its place.
     std::uint32_t NewPlace();

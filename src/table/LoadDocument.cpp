@@ -101,6 +101,9 @@ template <class Lines>
 std::unique_ptr<LoadedDocument> LoadLines(const Lines& lines, const Catalogue& catalogue,
                                           Language language, MessageSink& sink) {
     auto doc = std::make_unique<LoadedDocument>();
+    // Room for the header and new rows that the shaping adds, up to the table's limit, so that
+    // the rows read are not moved again to make it.
+    doc->Table.Reserve(kMaxRows);
     ReadParameterLines(lines, doc->Table, sink, nullptr, language);
     ShapeReadRows(*doc, catalogue, language, sink);
     return doc;

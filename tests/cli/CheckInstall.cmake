@@ -13,12 +13,20 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${prefix
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "install failed (${rc}): ${out}${err}")
 endif()
-foreach(f kovan-tavi developer.tex developer_e.tex help.txt kovan-tavi.svg ${id}.desktop
-        examples/Falke/Falke.xml)
+foreach(f kovan-tavi kovan-tavi-cli developer.tex developer_e.tex help.txt kovan-tavi.svg
+        ${id}.desktop examples/Falke/Falke.xml)
     if(NOT EXISTS "${prefix}/${f}")
         message(FATAL_ERROR "not installed: ${prefix}/${f}")
     endif()
 endforeach()
+
+# The console program finds the installed documentation beside itself.
+execute_process(COMMAND "${prefix}/kovan-tavi-cli" --check --strict --ignore missing-element
+        "${prefix}/examples" en
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
+    message(FATAL_ERROR "installed kovan-tavi-cli --check (${rc}): ${out}${err}")
+endif()
 
 find_program(VALIDATE desktop-file-validate)
 if(VALIDATE)
