@@ -184,6 +184,29 @@ void BM_DocumentOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentOpen)->Unit(benchmark::kMicrosecond);
 
+// The same as the window opens a file: with the shaping plan that it keeps beside its
+// documentation (made when the documentation is loaded, not at every open).
+void BM_DocumentOpenKeptPlan(benchmark::State& state) {
+    const std::string path = In().Folder + "params.xml";
+    CountingSink sink;
+    Document doc(nullptr);
+    const ShapePlan plan(In().Cat, Language::German);
+    for (auto _ : state) {
+        doc.Open(path, OpenSettings{In().Cat, Language::German, false, &plan}, sink);
+        benchmark::DoNotOptimize(doc.Rows().Count());
+    }
+}
+BENCHMARK(BM_DocumentOpenKeptPlan)->Unit(benchmark::kMicrosecond);
+
+// What the shaping steps take from the 700-entry documentation, worked out once.
+void BM_ShapePlan(benchmark::State& state) {
+    for (auto _ : state) {
+        const ShapePlan plan(In().Cat, Language::German);
+        benchmark::DoNotOptimize(&plan);
+    }
+}
+BENCHMARK(BM_ShapePlan)->Unit(benchmark::kMicrosecond);
+
 // One stored value taken back and made again: the history restores a row and its source.
 void BM_DocumentUndoRedo(benchmark::State& state) {
     CountingSink sink;

@@ -80,6 +80,14 @@ KT_OP(DocumentOpen)() {
     Document doc(nullptr);
     doc.Open(folder + "params.xml", OpenSettings{catalogue, Language::German, false}, sink);
 }
+KT_OP(ShapePlan)() {
+    const ShapePlan plan(catalogue, Language::German);
+    std::cout << "plan: " << &plan << "\n";
+}
+KT_OP(DocumentOpenKeptPlan)(const ShapePlan& plan) {
+    Document doc(nullptr);
+    doc.Open(folder + "params.xml", OpenSettings{catalogue, Language::German, false, &plan}, sink);
+}
 KT_OP(CheckModelLines)(const FormatHints& hints) {
     const std::vector<Finding> findings =
         CheckModelLines(paramLines, catalogue, hints, Language::German);
@@ -129,6 +137,11 @@ int main() {
     Op_DocumentOpenLines();
     Op_DocumentOpenLinesFull();
     Op_DocumentOpen();
+    Op_ShapePlan();
+    {
+        const ShapePlan plan(catalogue, Language::German);
+        Op_DocumentOpenKeptPlan(plan);
+    }
     const FormatHints hints(catalogue);
     Op_CheckModelLines(hints);
     Op_CheckModelLinesFull(hints);

@@ -351,6 +351,7 @@ void Form1::FormCreate(bool startMode) {
     catalogue_.DescriptionCount = 0;
     catalogue_.GroupStarts.clear();
     formatHints_ = FormatHints();
+    shapePlan_.reset();
     focusEditor_ = false;
     if (startMode) {
         // Start only: empty table, settings, layout.
@@ -444,6 +445,7 @@ void Form1::LoadDocumentationFiles() {
     const bool loaded =
         LoadDocumentation(programFolder_, LanguageOf(germanUi_), catalogue_, items, *dialogs_);
     formatHints_ = FormatHints(catalogue_);
+    shapePlan_ = std::make_unique<ShapePlan>(catalogue_, LanguageOf(germanUi_));
     if (loaded) {
         const QSignalBlocker block(FilterBox);
         FilterBox->clear();

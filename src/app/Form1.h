@@ -17,6 +17,7 @@
 #include "paramfile/RowTable.h"
 #include "table/EditorRules.h"
 #include "table/FilterRules.h"
+#include "table/LoadDocument.h"
 #include "tools/MaterialFiles.h"
 #include "tools/ValueFormat.h"
 
@@ -209,7 +210,7 @@ class Form1 : public QWidget {
     // names it, with a button that shows it.
     void ShowStepOutsideView(const HistoryStep& step);
     OpenSettings Settings() const {
-        return OpenSettings{catalogue_, LanguageOf(germanUi_), expertMode_};
+        return OpenSettings{catalogue_, LanguageOf(germanUi_), expertMode_, shapePlan_.get()};
     }
     void ShowNoEditor();
     void ApplyPlan(const EditorPlan& plan);
@@ -328,6 +329,8 @@ class Form1 : public QWidget {
     Document doc_;
     Catalogue catalogue_;
     FormatHints formatHints_;  // the catalogue's hints, for the rows' format warnings
+    // What an open takes from the catalogue, made again with every documentation loaded.
+    std::unique_ptr<ShapePlan> shapePlan_;
     EditorState editor_;
     bool busy_ = false;
     bool expertMode_ = false;

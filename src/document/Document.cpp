@@ -52,16 +52,30 @@ void Document::Open(const std::string& path, const OpenSettings& settings, Messa
     endMarkRead_ = !bytes.empty() && bytes.find('\x1a') != std::string::npos;
 }
 
+namespace {
+
+// The open command's table of the lines, with the plan that the settings bring when it is the
+// plan of their catalogue and language.
+template <class Lines>
+std::unique_ptr<LoadedDocument> LoadForOpen(const Lines& lines, const OpenSettings& settings,
+                                            MessageSink& sink) {
+    if (settings.Shape != nullptr &&
+        settings.Shape->IsFor(settings.Descriptions, settings.UiLanguage)) {
+        return LoadParameterLines(lines, *settings.Shape, sink);
+    }
+    return LoadParameterLines(lines, settings.Descriptions, settings.UiLanguage, sink);
+}
+
+}  // namespace
+
 void Document::OpenLines(const std::string& path, const std::vector<Text>& lines,
                          const OpenSettings& settings, MessageSink& sink) {
-    OpenLoaded(path, LoadParameterLines(lines, settings.Descriptions, settings.UiLanguage, sink),
-               settings);
+    OpenLoaded(path, LoadForOpen(lines, settings, sink), settings);
 }
 
 void Document::OpenLines(const std::string& path, const TextLines& lines,
                          const OpenSettings& settings, MessageSink& sink) {
-    OpenLoaded(path, LoadParameterLines(lines, settings.Descriptions, settings.UiLanguage, sink),
-               settings);
+    OpenLoaded(path, LoadForOpen(lines, settings, sink), settings);
 }
 
 void Document::OpenLoaded(const std::string& path, std::unique_ptr<LoadedDocument> loaded,

@@ -29,10 +29,16 @@ using TimeOfDaySource = std::function<Text()>;
 // What opening needs besides the file: the catalogue that orders the rows and adds the missing
 // elements, the interface language (names of new elements' groups, the report) and expert mode
 // (the check-box rule that the selection of row 0 applies).
+struct ShapePlan;
+
 struct OpenSettings {
     const Catalogue& Descriptions;
     Language UiLanguage = Language::German;
     bool ExpertMode = false;
+    // The shaping plan of Descriptions in UiLanguage, when the catalogue's owner keeps one, so
+    // that an open does not work it out again; a plan made for another catalogue or language is
+    // not used.
+    const ShapePlan* Shape = nullptr;
 };
 
 // The kinds of change a user makes to the document.

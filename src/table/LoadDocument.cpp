@@ -98,15 +98,21 @@ void ReadParameterLines(const Lines& lines, RowTable& table, MessageSink& sink,
 }
 
 template <class Lines>
-std::unique_ptr<LoadedDocument> LoadLines(const Lines& lines, const Catalogue& catalogue,
-                                          Language language, MessageSink& sink) {
+std::unique_ptr<LoadedDocument> LoadLines(const Lines& lines, const ShapePlan& plan,
+                                          MessageSink& sink) {
     auto doc = std::make_unique<LoadedDocument>();
     // Room for the header and new rows that the shaping adds, up to the table's limit, so that
     // the rows read are not moved again to make it.
     doc->Table.Reserve(kMaxRows);
-    ReadParameterLines(lines, doc->Table, sink, nullptr, language);
-    ShapeReadRows(*doc, catalogue, language, sink);
+    ReadParameterLines(lines, doc->Table, sink, nullptr, plan.Lang);
+    ShapeReadRows(*doc, plan, sink);
     return doc;
+}
+
+template <class Lines>
+std::unique_ptr<LoadedDocument> LoadLines(const Lines& lines, const Catalogue& catalogue,
+                                          Language language, MessageSink& sink) {
+    return LoadLines(lines, ShapePlan(catalogue, language), sink);
 }
 
 }  // namespace
@@ -121,6 +127,16 @@ std::unique_ptr<LoadedDocument> LoadParameterLines(const TextLines& lines,
                                                    const Catalogue& catalogue, Language language,
                                                    MessageSink& sink) {
     return LoadLines(lines, catalogue, language, sink);
+}
+
+std::unique_ptr<LoadedDocument> LoadParameterLines(const TextLines& lines, const ShapePlan& plan,
+                                                   MessageSink& sink) {
+    return LoadLines(lines, plan, sink);
+}
+
+std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,
+                                                   const ShapePlan& plan, MessageSink& sink) {
+    return LoadLines(lines, plan, sink);
 }
 
 void ReadParameterRows(const std::vector<Text>& lines, RowTable& table, MessageSink& sink,
@@ -139,7 +155,11 @@ void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, Language lan
 }
 
 ShapePlan::ShapePlan(const Catalogue& catalogue, Language language)
-    : Order(catalogue), Groups(catalogue, language), NewElements(catalogue, language) {}
+    : Source(&catalogue),
+      Lang(language),
+      Order(catalogue),
+      Groups(catalogue, language),
+      NewElements(catalogue, language) {}
 
 void ShapeReadRows(LoadedDocument& doc, const ShapePlan& plan, MessageSink& sink) {
     // Header rows and new elements are never written, so a table that fills up while they are

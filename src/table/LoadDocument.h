@@ -77,6 +77,14 @@ void ShapeReadRows(LoadedDocument& doc, const Catalogue& catalogue, Language lan
 struct ShapePlan {
     ShapePlan(const Catalogue& catalogue, Language language);
 
+    // True when the plan was made of this catalogue object in this language (its owner makes a
+    // new plan whenever the catalogue's content changes).
+    bool IsFor(const Catalogue& catalogue, Language language) const {
+        return &catalogue == Source && language == Lang;
+    }
+
+    const Catalogue* Source;
+    Language Lang;
     OrderPlan Order;
     GroupHeaderPlan Groups;
     NewElementPlan NewElements;
@@ -84,6 +92,12 @@ struct ShapePlan {
 
 // ShapeReadRows with the plan of its catalogue and language.
 void ShapeReadRows(LoadedDocument& doc, const ShapePlan& plan, MessageSink& sink);
+
+// LoadParameterLines with the plan of its catalogue and language.
+std::unique_ptr<LoadedDocument> LoadParameterLines(const TextLines& lines, const ShapePlan& plan,
+                                                   MessageSink& sink);
+std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,
+                                                   const ShapePlan& plan, MessageSink& sink);
 
 // The same on lines already read.
 std::unique_ptr<LoadedDocument> LoadParameterLines(const std::vector<Text>& lines,

@@ -13,6 +13,7 @@
 #include "document/WriteBack.h"
 #include "platform/Errors.h"
 #include "platform/Ttunit.h"
+#include "table/LoadDocument.h"
 #include "tools/NewColourElement.h"
 
 using namespace kt;
@@ -76,6 +77,29 @@ struct Fixture {
 };
 
 }  // namespace
+
+// The window keeps the shaping plan of its documentation: an open with it makes the rows that an
+// open working the plan out makes, and a plan of another language or catalogue is not taken.
+TEST(Document, AKeptShapingPlanOpensAsAPlanMadeForTheOpen) {
+    Fixture f;
+    f.Open();
+    const std::vector<RowState> made = TableState(f.doc);
+    ASSERT_TRUE(RowOf(f.doc, "- Rauch -"));  // an English plan would give "- Smoke -"
+    const ShapePlan plan(f.catalogue, Language::German);
+    const ShapePlan english(f.catalogue, Language::English);
+    const Catalogue copy = f.catalogue;
+    const ShapePlan ofCopy(copy, Language::German);
+    EXPECT_TRUE(plan.IsFor(f.catalogue, Language::German));
+    EXPECT_FALSE(english.IsFor(f.catalogue, Language::German));
+    EXPECT_FALSE(ofCopy.IsFor(f.catalogue, Language::German));
+    for (const ShapePlan* kept : {&plan, &english, &ofCopy}) {
+        Document doc(nullptr);
+        OpenSettings settings = f.Settings();
+        settings.Shape = kept;
+        doc.OpenLines("/m/Test/Test.xml", kLines, settings, f.sink);
+        EXPECT_EQ(TableState(doc), made);
+    }
+}
 
 TEST(Document, OpenBringsTheFileIntoShapeAndSelectsRowZeroByTheCheckBoxRule) {
     Fixture f;
