@@ -121,19 +121,28 @@ bool Look_for_new_elements(RowTable& table, const Catalogue& catalogue, Language
     return Look_for_new_elements(table, NewElementPlan(catalogue, language), sink);
 }
 
-bool Look_for_new_elements(RowTable& table, const NewElementPlan& plan, MessageSink& sink) {
+bool Look_for_new_elements(RowTable& table, const NewElementPlan& plan, MessageSink& sink,
+                           const CaptionNumbers* captions, const std::vector<int>* elementOf) {
     // The element-present test for every catalogue entry, with the captions looked up once:
     // which of the plan's names the rows from index 2 on have, kept up to date as rows go in.
+    // The captions' numbers, when given, hold for the table as it is at the start.
     std::vector<bool> present;
-    const auto collect = [&] {
+    const auto collect = [&](bool byNumbers) {
         present.assign(plan.names_.Count(), false);
         for (std::size_t p = 2; p < table.Count(); ++p) {
-            if (const int n = plan.names_.Find(table.At(p).Caption); n >= 0) {
+            int n = -1;
+            if (byNumbers) {
+                const int caption = captions->OfRow[p];
+                n = caption < 0 ? -1 : (*elementOf)[static_cast<std::size_t>(caption)];
+            } else {
+                n = plan.names_.Find(table.At(p).Caption);
+            }
+            if (n >= 0) {
                 present[static_cast<std::size_t>(n)] = true;
             }
         }
     };
-    collect();
+    collect(captions != nullptr && elementOf != nullptr);
     bool added = false;
     Text group = plan.firstGroup_;
     for (std::size_t i = 0; i < plan.entries_.size(); ++i) {
@@ -178,7 +187,7 @@ bool Look_for_new_elements(RowTable& table, const NewElementPlan& plan, MessageS
                 present[static_cast<std::size_t>(n)] = true;
             }
         } else {
-            collect();
+            collect(false);
         }
     }
     return added;

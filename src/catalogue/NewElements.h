@@ -2,6 +2,7 @@
 // New-element synchronisation: documented elements the file lacks become rows marked "new".
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -23,9 +24,15 @@ class NewElementPlan {
   public:
     NewElementPlan(const Catalogue& catalogue, Language language);
 
+    // The number of a name among the element names the plan may add; -1 for none.
+    int NameNumber(std::string_view name) const { return names_.Find(name); }
+    // The element names the plan may add.
+    const NameNumbers& Names() const { return names_; }
+
   private:
     friend bool Look_for_new_elements(RowTable& table, const NewElementPlan& plan,
-                                      MessageSink& sink);
+                                      MessageSink& sink, const CaptionNumbers* captions,
+                                      const std::vector<int>* elementOf);
     enum class Kind : unsigned char {
         Group,    // a group title: the elements after it belong to Name
         Element,  // an element that is added when the file lacks it
@@ -43,8 +50,12 @@ class NewElementPlan {
     NameNumbers names_;  // the names of the Element entries
 };
 
-// Look_for_new_elements with the plan of its catalogue and language.
-bool Look_for_new_elements(RowTable& table, const NewElementPlan& plan, MessageSink& sink);
+// Look_for_new_elements with the plan of its catalogue and language; with the numbers of the
+// rows' captions, elementOf giving the number among the plan's element names of each number of
+// captions->Names.
+bool Look_for_new_elements(RowTable& table, const NewElementPlan& plan, MessageSink& sink,
+                           const CaptionNumbers* captions = nullptr,
+                           const std::vector<int>* elementOf = nullptr);
 
 // Inserts one new row for name, marked "new", check box cleared: with value "1" before the
 // header row that follows the group's header row (or before the last row when the group is the

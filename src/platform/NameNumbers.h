@@ -151,4 +151,17 @@ class NameNumbers {
     std::vector<int> slots_;   // a name's number, -1 for a free slot; size a power of two
 };
 
+// The number of each row's caption among a table of names (-1 for a caption it does not hold),
+// carried along beside a table while rows are put in or moved, so that each caption is looked up
+// once instead of once in every pass over the rows.
+struct CaptionNumbers {
+    const NameNumbers* Names = nullptr;
+    std::vector<int> OfRow;
+
+    // A row with this caption put in at position at.
+    void Insert(std::size_t at, std::string_view caption) {
+        OfRow.insert(OfRow.begin() + static_cast<std::ptrdiff_t>(at), Names->Find(caption));
+    }
+};
+
 }  // namespace kt

@@ -159,15 +159,37 @@ ShapePlan::ShapePlan(const Catalogue& catalogue, Language language)
       Lang(language),
       Order(catalogue),
       Groups(catalogue, language),
-      NewElements(catalogue, language) {}
+      NewElements(catalogue, language) {
+    // The names the other two steps look for, where the entries' names lack them.
+    for (const NameNumbers* names : {&Groups.Names(), &NewElements.Names()}) {
+        for (std::size_t n = 0; n < names->Count(); ++n) {
+            Order.AddName(names->Name(static_cast<int>(n)));
+        }
+    }
+    const NameNumbers& all = Order.Names;
+    RecordOf.resize(all.Count());
+    ElementOf.resize(all.Count());
+    for (std::size_t n = 0; n < all.Count(); ++n) {
+        const std::string_view name = all.Name(static_cast<int>(n));
+        RecordOf[n] = Groups.NameNumber(name);
+        ElementOf[n] = NewElements.NameNumber(name);
+    }
+}
 
 void ShapeReadRows(LoadedDocument& doc, const ShapePlan& plan, MessageSink& sink) {
     // Header rows and new elements are never written, so a table that fills up while they are
     // added loses nothing of the file; the user is told once and the rest is left out.
     try {
-        NormaliseOrder(doc.Table, plan.Order, doc.OrderChanged);
-        InsertGroupHeaders(doc.Table, plan.Groups, sink);
-        doc.NewElementsAdded = Look_for_new_elements(doc.Table, plan.NewElements, sink);
+        // Each caption is looked up once; the numbers go with the rows through the steps.
+        CaptionNumbers captions{&plan.Order.Names, {}};
+        captions.OfRow.reserve(kMaxRows);
+        for (std::size_t i = 0; i < doc.Table.Count(); ++i) {
+            captions.OfRow.push_back(plan.Order.Names.Find(doc.Table.At(i).Caption));
+        }
+        NormaliseOrder(doc.Table, plan.Order, doc.OrderChanged, captions);
+        InsertGroupHeaders(doc.Table, plan.Groups, sink, captions, plan.RecordOf);
+        doc.NewElementsAdded =
+            Look_for_new_elements(doc.Table, plan.NewElements, sink, &captions, &plan.ElementOf);
     } catch (const TableFullError& e) {
         sink.ShowMessage(e.what());
     }

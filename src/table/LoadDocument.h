@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/NewElements.h"
@@ -85,9 +86,13 @@ struct ShapePlan {
 
     const Catalogue* Source;
     Language Lang;
+    // Order.Names numbers every name that one of the steps looks a caption up by; a row's
+    // caption is looked up there once, and its number gives the other steps' numbers.
     OrderPlan Order;
     GroupHeaderPlan Groups;
     NewElementPlan NewElements;
+    std::vector<int> RecordOf;   // by number in Order.Names: the number among Groups' records
+    std::vector<int> ElementOf;  // by number in Order.Names: the number among NewElements' names
 };
 
 // ShapeReadRows with the plan of its catalogue and language.

@@ -54,16 +54,21 @@ Text SuccessorKey(const Catalogue& catalogue, std::size_t i) {
 // is it sought, from the current row down to it, a walk no longer than the move that follows.
 class OrderPass {
   public:
-    OrderPass(RowTable& table, const OrderPlan& plan)
+    // captions, when given, holds the number among plan.Names of each row's caption (-1 for
+    // none); it moves with the rows.
+    OrderPass(RowTable& table, const OrderPlan& plan, CaptionNumbers* captions)
         : table_(table),
           catalogue_(plan.Source),
           plan_(plan),
           count_(table.Count()),
-          numbers_(plan.Names) {
+          numbers_(plan.Names),
+          captions_(captions) {
         names_.reserve(count_);
         order_.reserve(count_);
         for (std::size_t i = 0; i < count_; ++i) {
-            names_.push_back(numbers_.Number(table.At(i).Caption));
+            // A caption the plan knows has the plan's number; the others are numbered here.
+            const int known = captions != nullptr ? captions->OfRow[i] : -1;
+            names_.push_back(known >= 0 ? known : numbers_.Number(table.At(i).Caption));
             order_.push_back(i);
         }
         at_ = names_;
@@ -123,6 +128,13 @@ class OrderPass {
     void Finish() {
         if (moved_) {
             table_.Rearrange(order_);
+            if (captions_ != nullptr) {
+                std::vector<int> moved(order_.size());
+                for (std::size_t i = 0; i < order_.size(); ++i) {
+                    moved[i] = captions_->OfRow[order_[i]];
+                }
+                captions_->OfRow = std::move(moved);
+            }
         }
     }
 
@@ -206,6 +218,7 @@ class OrderPass {
     const OrderPlan& plan_;
     const std::size_t count_;
     NameNumbers numbers_;
+    CaptionNumbers* captions_;        // the caller's numbers of the captions, or none
     std::vector<int> names_;          // the number of each row's caption, by its first position
     std::vector<std::size_t> order_;  // the row at each position
     std::vector<int> at_;             // the number of the caption at each position
@@ -288,11 +301,14 @@ OrderPlan::OrderPlan(const Catalogue& catalogue)
     }
 }
 
-void NormaliseOrder(RowTable& table, const OrderPlan& plan, bool& orderChanged) {
+namespace {
+
+void RunOrderPass(RowTable& table, const OrderPlan& plan, bool& orderChanged,
+                  CaptionNumbers* captions) {
     if (table.Count() <= kFirstMovableRow) {
         return;
     }
-    OrderPass pass(table, plan);
+    OrderPass pass(table, plan, captions);
     try {
         pass.Run(orderChanged);
     } catch (...) {
@@ -300,6 +316,25 @@ void NormaliseOrder(RowTable& table, const OrderPlan& plan, bool& orderChanged) 
         throw;
     }
     pass.Finish();
+}
+
+}  // namespace
+
+void NormaliseOrder(RowTable& table, const OrderPlan& plan, bool& orderChanged) {
+    RunOrderPass(table, plan, orderChanged, nullptr);
+}
+
+void NormaliseOrder(RowTable& table, const OrderPlan& plan, bool& orderChanged,
+                    CaptionNumbers& captions) {
+    RunOrderPass(table, plan, orderChanged, &captions);
+}
+
+int OrderPlan::AddName(std::string_view name) {
+    const int number = Names.Number(name);
+    if (static_cast<std::size_t>(number) >= FirstSlot.size()) {
+        FirstSlot.resize(static_cast<std::size_t>(number) + 1, -1);
+    }
+    return number;
 }
 
 Text SmokeGroupName(const Catalogue& catalogue, Language language) {
@@ -373,7 +408,19 @@ std::optional<std::string_view> GroupHeaderPlan::GroupOf(const Text& caption, Te
         return std::string_view(found);
     }
     // The numbers ignore ASCII case, so the caption is looked up as it stands.
-    const int name = names_.Find(caption);
+    return GroupOfRecord(names_.Find(caption));
+}
+
+std::optional<std::string_view> GroupHeaderPlan::GroupOf(const Text& caption, int name,
+                                                         Text& found) const {
+    const auto angle = [](char c) { return c == '<' || c == '>'; };
+    if (!indexed_ || std::any_of(caption.begin(), caption.end(), angle)) {
+        return GroupOf(caption, found);  // sought in the records, not by number
+    }
+    return GroupOfRecord(name);
+}
+
+std::optional<std::string_view> GroupHeaderPlan::GroupOfRecord(int name) const {
     if (name < 0) {
         return std::nullopt;
     }
@@ -385,10 +432,29 @@ void InsertGroupHeaders(RowTable& table, const Catalogue& catalogue, MessageSink
     InsertGroupHeaders(table, GroupHeaderPlan(catalogue, language), sink);
 }
 
-void InsertGroupHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSink& sink) {
+namespace {
+
+// InsertGroupHeaders, with the numbers of the captions when given (see the header).
+void InsertHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSink& sink,
+                   CaptionNumbers* captions, const std::vector<int>* recordOf) {
     if (table.Count() < 2) {
         return;
     }
+    const auto groupOf = [&](std::size_t i, Text& found) {
+        const Text& caption = table.At(i).Caption;
+        if (captions == nullptr) {
+            return plan.GroupOf(caption, found);
+        }
+        const int name = captions->OfRow[i];
+        return plan.GroupOf(caption, name < 0 ? -1 : (*recordOf)[static_cast<std::size_t>(name)],
+                            found);
+    };
+    const auto insertHeader = [&](std::size_t at, const Text& header) {
+        table.InsertRow(sink, at, header, "", "");
+        if (captions != nullptr) {
+            captions->Insert(at, header);
+        }
+    };
     // One header per group, at its first start: a group whose first element occurs more than
     // once (several colour shapes in one run) would otherwise be split by further headers.
     // A file starts a few dozen groups at most: the groups seen are a list.
@@ -396,14 +462,13 @@ void InsertGroupHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSin
     Text found;
     std::size_t i = 1;
     do {
-        if (const std::optional<std::string_view> group =
-                plan.GroupOf(table.At(i).Caption, found)) {
+        if (const std::optional<std::string_view> group = groupOf(i, found)) {
             if (std::find(groupsSeen.begin(), groupsSeen.end(), *group) == groupsSeen.end()) {
                 groupsSeen.emplace_back(*group);
                 Text header = "- ";
                 header += *group;
                 header += " -";
-                table.InsertRow(sink, i, header, "", "");
+                insertHeader(i, header);
                 ++i;
             }
         }
@@ -415,8 +480,19 @@ void InsertGroupHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSin
     // German header and no "Smoke" group.
     const Text& smoke = plan.SmokeGroup();
     if (std::find(groupsSeen.begin(), groupsSeen.end(), smoke) == groupsSeen.end()) {
-        table.InsertRow(sink, table.Count() - 1, "- " + smoke + " -", "", "");
+        insertHeader(table.Count() - 1, "- " + smoke + " -");
     }
+}
+
+}  // namespace
+
+void InsertGroupHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSink& sink) {
+    InsertHeaders(table, plan, sink, nullptr, nullptr);
+}
+
+void InsertGroupHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSink& sink,
+                        CaptionNumbers& captions, const std::vector<int>& recordOf) {
+    InsertHeaders(table, plan, sink, &captions, &recordOf);
 }
 
 }  // namespace kt

@@ -36,6 +36,10 @@ void NormaliseOrder(RowTable& table, const Catalogue& catalogue, bool& orderChan
 struct OrderPlan {
     explicit OrderPlan(const Catalogue& catalogue);
 
+    // Numbers a name that no entry holds (a group record's, say), so that Names numbers every
+    // name the shaping steps look for; it has no slot. Returns its number.
+    int AddName(std::string_view name);
+
     const Catalogue& Source;
     NameNumbers Names;           // the names of the entries; a file's captions are added to a copy
     std::vector<int> SlotName;   // the number of each slot's name; -1 for none
@@ -44,6 +48,9 @@ struct OrderPlan {
 
 // NormaliseOrder with the plan of its catalogue.
 void NormaliseOrder(RowTable& table, const OrderPlan& plan, bool& orderChanged);
+// The same with the numbers of the rows' captions among plan.Names, which move with the rows.
+void NormaliseOrder(RowTable& table, const OrderPlan& plan, bool& orderChanged,
+                    CaptionNumbers& captions);
 
 // Inserts one "- Group -" header row in front of the first row that starts each group (by
 // GroupStarts; row 0 is never examined), and a header for the smoke group before the last row
@@ -61,9 +68,19 @@ class GroupHeaderPlan {
     // The group that a row of the caption starts; none when it starts none. The view is into
     // the plan, or into found when the group had to be sought in the records.
     std::optional<std::string_view> GroupOf(const Text& caption, Text& found) const;
+    // The same for a caption whose number among the plan's record names is known already (name,
+    // -1 for none).
+    std::optional<std::string_view> GroupOf(const Text& caption, int name, Text& found) const;
+    // The number of a name among the record names; -1 for none.
+    int NameNumber(std::string_view name) const { return names_.Find(name); }
+    // The record names looked up.
+    const NameNumbers& Names() const { return names_; }
     const Text& SmokeGroup() const { return smoke_; }
 
   private:
+    // The group of the record name of that number; none for -1.
+    std::optional<std::string_view> GroupOfRecord(int name) const;
+
     const Catalogue& catalogue_;
     bool indexed_ = false;      // GroupStarts fits 16-bit positions
     NameNumbers names_;         // the names of the records, without capitals
@@ -73,6 +90,10 @@ class GroupHeaderPlan {
 
 // InsertGroupHeaders with the plan of its catalogue and language.
 void InsertGroupHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSink& sink);
+// The same with the numbers of the rows' captions (kept up to date with the header rows put in);
+// recordOf gives the number among the plan's record names of each number of captions.Names.
+void InsertGroupHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSink& sink,
+                        CaptionNumbers& captions, const std::vector<int>& recordOf);
 
 // The smoke group's name as the documentation in use spells it: "Rauch" or "Smoke", whichever
 // of the two is one of its groups; with neither, the name in language.
