@@ -160,20 +160,23 @@ ShapePlan::ShapePlan(const Catalogue& catalogue, Language language)
       Order(catalogue),
       Groups(catalogue, language),
       NewElements(catalogue, language) {
-    // The names the other two steps look for, where the entries' names lack them.
-    for (const NameNumbers* names : {&Groups.Names(), &NewElements.Names()}) {
-        for (std::size_t n = 0; n < names->Count(); ++n) {
-            Order.AddName(names->Name(static_cast<int>(n)));
+    // The names the other two steps look for (added where the entries' names lack them), and
+    // each one's number in its own step. Both steps number a name once, ignoring case as
+    // Order.Names does, so each name of theirs has one number there.
+    const auto add = [this](const NameNumbers& names, std::vector<int>& ownOf) {
+        for (std::size_t n = 0; n < names.Count(); ++n) {
+            const auto number =
+                static_cast<std::size_t>(Order.AddName(names.Name(static_cast<int>(n))));
+            if (number >= ownOf.size()) {
+                ownOf.resize(number + 1, -1);
+            }
+            ownOf[number] = static_cast<int>(n);
         }
-    }
-    const NameNumbers& all = Order.Names;
-    RecordOf.resize(all.Count());
-    ElementOf.resize(all.Count());
-    for (std::size_t n = 0; n < all.Count(); ++n) {
-        const std::string_view name = all.Name(static_cast<int>(n));
-        RecordOf[n] = Groups.NameNumber(name);
-        ElementOf[n] = NewElements.NameNumber(name);
-    }
+    };
+    add(Groups.Names(), RecordOf);
+    add(NewElements.Names(), ElementOf);
+    RecordOf.resize(Order.Names.Count(), -1);
+    ElementOf.resize(Order.Names.Count(), -1);
 }
 
 void ShapeReadRows(LoadedDocument& doc, const ShapePlan& plan, MessageSink& sink) {
