@@ -23,7 +23,10 @@ std::optional<std::size_t> GroupEnd(const RowTable& table, const Text& group) {
     if (table.Count() < 6) {
         return std::nullopt;
     }
-    const Text header = "- " + LowerAscii(group) + " -";
+    // Compared ignoring case: the header needs no lower-case copy of the group.
+    Text header = "- ";
+    header += group;
+    header += " -";
     std::size_t p = 3;
     while (p < table.Count() && !EqualsIgnoringAsciiCase(table.At(p).Caption, header)) {
         ++p;
@@ -40,21 +43,35 @@ std::optional<std::size_t> GroupEnd(const RowTable& table, const Text& group) {
 }
 
 void InsertNewElement(RowTable& table, const Text& group, const Text& name, MessageSink& sink) {
-    const Text lower = LowerAscii(name);
-    const Text marker =
-        lower == "color" || lower == "colorshape" || lower == "texture" || lower == "textureshape"
-            ? "group=\"1\" "
-            : "";
-    const Text openTag = "<" + name + " edit=\"no\" " + marker + ">";
-    const Text closeTag = "</" + name + ">";
+    const bool colourOrTexture =
+        EqualsIgnoringAsciiCase(name, "color") || EqualsIgnoringAsciiCase(name, "colorshape") ||
+        EqualsIgnoringAsciiCase(name, "texture") || EqualsIgnoringAsciiCase(name, "textureshape");
+    // <name edit="no" [group="1" ]>value</name>
+    const auto source = [&](std::string_view value) {
+        Text s;
+        s.reserve(2 * name.size() + value.size() + 32);
+        s += '<';
+        s += name;
+        s += " edit=\"no\" ";
+        if (colourOrTexture) {
+            s += "group=\"1\" ";
+        }
+        s += '>';
+        s += value;
+        s += "</";
+        s += name;
+        s += '>';
+        return s;
+    };
     std::optional<std::size_t> row;
     if (const auto end = GroupEnd(table, group)) {
-        row = table.InsertRow(sink, *end, name, "1", openTag + "1" + closeTag);
+        row = table.InsertRow(sink, *end, name, "1", source("1"));
     } else {
         // Before the last row (the root's closing tag); an empty table has none, so the row
         // becomes the first.
         const std::size_t last = table.Empty() ? 0 : table.Count() - 1;
-        row = table.InsertRow(sink, last, name, group + "!", openTag + group + "!" + closeTag);
+        const Text value = group + "!";
+        row = table.InsertRow(sink, last, name, value, source(value));
     }
     if (row) {
         table.At(*row).SetMark("new");
