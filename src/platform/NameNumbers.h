@@ -107,26 +107,10 @@ class NameNumbers {
             h ^= h >> 32;
         }
         if (const std::size_t rest = n - i; rest > 0) {
-            h = (h ^ (Tail(p + i, rest) | kSmall)) * kMix;
+            h = (h ^ (ShortTextWord(p + i, rest) | kSmall)) * kMix;
             h ^= h >> 32;
         }
         return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-
-    // The last 1 to 7 bytes of a name as one number, read without a loop: two four-byte reads
-    // that overlap, or the first, middle and last byte.
-    static std::uint64_t Tail(const char* p, std::size_t n) {
-        if (n >= 4) {
-            std::uint32_t first = 0;
-            std::uint32_t last = 0;
-            std::memcpy(&first, p, 4);
-            std::memcpy(&last, p + n - 4, 4);
-            return (static_cast<std::uint64_t>(first) << 32) | last;
-        }
-        const auto byte = [p](std::size_t k) {
-            return static_cast<std::uint64_t>(static_cast<unsigned char>(p[k]));
-        };
-        return (byte(0) << 16) | (byte(n / 2) << 8) | byte(n - 1);
     }
 
     void Grow() {

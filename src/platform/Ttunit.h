@@ -85,6 +85,24 @@ inline std::uint64_t LowerAsciiEight(std::uint64_t w) {
     return w | (capitals >> 2);
 }
 
+// The bytes of a text of 0 to 7 bytes as one number, without a loop over them where there are
+// four or more: two four-byte reads that overlap. Two texts of the same size give the same
+// number only when they are the same.
+inline std::uint64_t ShortTextWord(const char* p, std::size_t n) {
+    if (n >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        return (static_cast<std::uint64_t>(first) << 32) | last;
+    }
+    std::uint64_t w = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    }
+    return w;
+}
+
 // LowerAscii(a) == LowerAscii(b), without building either text; eight bytes at a time.
 inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     const std::size_t n = a.size();
@@ -108,22 +126,7 @@ inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
         // The last eight bytes, overlapping the ones compared before.
         return same(eight(a.data() + n - 8), eight(b.data() + n - 8));
     }
-    // Shorter texts as one number each: two four-byte reads that overlap, or single bytes.
-    const auto word = [n](const char* p) {
-        if (n >= 4) {
-            std::uint32_t first = 0;
-            std::uint32_t last = 0;
-            std::memcpy(&first, p, 4);
-            std::memcpy(&last, p + n - 4, 4);
-            return (static_cast<std::uint64_t>(first) << 32) | last;
-        }
-        std::uint64_t w = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-        }
-        return w;
-    };
-    return same(word(a.data()), word(b.data()));
+    return same(ShortTextWord(a.data(), n), ShortTextWord(b.data(), n));
 }
 Text DecimalText(long long n);
 
