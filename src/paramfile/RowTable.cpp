@@ -361,19 +361,6 @@ void RowTable::Rearrange(const std::vector<std::size_t>& order) {
               source_.begin());
 }
 
-void RowTable::PutRowsInOrder() {
-    std::vector<Row> rows;
-    rows.reserve(rows_.capacity());
-    for (const std::uint32_t place : order_) {
-        rows.push_back(std::move(rows_[place]));
-    }
-    rows_ = std::move(rows);
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        order_[i] = static_cast<std::uint32_t>(i);
-    }
-    free_.clear();
-}
-
 RowTable::RowTable(const RowTable& other)
     : order_(other.order_.size()),
       source_(other.source_),

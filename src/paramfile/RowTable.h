@@ -173,8 +173,6 @@ class RowTable {
     bool Holds(std::string_view text) const;
     // Gives up span's place in sourceText_, and packs the text when most of it is given up.
     void Release(SourceSpan& span);
-    // Moves the rows in rows_ into the order of their positions.
-    void PutRowsInOrder();
     // A new empty row in rows_ (where a removed row was, or at the end), with a source slot
     // for the position it is going to take at the end of the table. Returns its place.
     std::uint32_t NewPlace();
