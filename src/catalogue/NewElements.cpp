@@ -147,13 +147,8 @@ bool Look_for_new_elements(RowTable& table, const NewElementPlan& plan, MessageS
     const auto collect = [&](bool byNumbers) {
         present.assign(plan.names_.Count(), false);
         for (std::size_t p = 2; p < table.Count(); ++p) {
-            int n = -1;
-            if (byNumbers) {
-                const int caption = captions->OfRow[p];
-                n = caption < 0 ? -1 : (*elementOf)[static_cast<std::size_t>(caption)];
-            } else {
-                n = plan.names_.Find(table.At(p).Caption);
-            }
+            const int n = byNumbers ? captions->NumberIn(p, *elementOf)
+                                    : plan.names_.Find(table.At(p).Caption);
             if (n >= 0) {
                 present[static_cast<std::size_t>(n)] = true;
             }

@@ -233,6 +233,15 @@ void BuildRowFrom(ReaderState& state, std::string_view line, RowTable& table) {
     state.LastReadRow = index;
 }
 
+// Empties the state's views into the line read before.
+void ForgetLine(ReaderState& state) {
+    state.Rest = {};
+    state.FirstTag = {};
+    state.SecondTag = {};
+    state.TextPart = {};
+    state.FirstName = {};
+}
+
 // The bytes of all lines together, for the row sources' room.
 std::size_t LinesTextSize(const std::vector<Text>& lines) {
     std::size_t size = 0;
@@ -259,11 +268,8 @@ ReaderState ReadLines(const Lines& lines, RowTable& table, MessageSink& sink,
             throw OverflowError(Said{Msg::ReaderTooManyLines, {DecimalText(kMaxWord)}});
         }
         ++state.LineNumber;
+        ForgetLine(state);
         state.Rest = line;
-        state.FirstTag = {};
-        state.SecondTag = {};
-        state.TextPart = {};
-        state.FirstName = {};
         const std::size_t lineSize = line.size();
         if (observer != nullptr) {
             observer->LineStarting(state);
@@ -288,12 +294,7 @@ ReaderState ReadLines(const Lines& lines, RowTable& table, MessageSink& sink,
             observer->LineRead(state, table);
         }
     }
-    // The views of the last line go with the reading.
-    state.Rest = {};
-    state.FirstTag = {};
-    state.SecondTag = {};
-    state.TextPart = {};
-    state.FirstName = {};
+    ForgetLine(state);  // the views of the last line go with the reading
     if (state.Depth > 0) {
         // Found at the end of the file: its last line is the line it is about.
         sink.ShowLineMessage(state.LineNumber, Say(state.Lang, Msg::ReaderUnclosed,

@@ -27,12 +27,8 @@ std::size_t CountLineEnds(std::string_view bytes) {
     return count;
 }
 
-}  // namespace
-
-namespace {
-
-// Calls take(line) for every line of bytes by the rule above, each line a list of pieces: the
-// text between the CRs that the line drops (a CR LF line has one piece).
+// Calls take(line) for every line of bytes by the rule above: the line without its line end,
+// but still with any CR inside it, which ForEachPiece drops.
 template <class Take>
 void ForEachLine(std::string_view bytes, Take take) {
     const std::size_t eof = bytes.find('\x1a');
@@ -58,15 +54,17 @@ void ForEachLine(std::string_view bytes, Take take) {
     }
 }
 
-// Appends line to text without its CRs, the pieces between them copied at once.
-void AppendWithoutCrs(Text& text, std::string_view line) {
+// Calls piece(text) for each run of line between the CRs it drops, in order, so that the pieces
+// are copied at once.
+template <class Piece>
+void ForEachPiece(std::string_view line, Piece piece) {
     std::size_t from = 0;
     for (std::size_t cr = line.find('\r'); cr != std::string_view::npos;
          cr = line.find('\r', from)) {
-        text.append(line.substr(from, cr - from));
+        piece(line.substr(from, cr - from));
         from = cr + 1;
     }
-    text.append(line.substr(from));
+    piece(line.substr(from));
 }
 
 }  // namespace
@@ -77,7 +75,7 @@ std::vector<Text> SplitTextLines(std::string_view bytes) {
     ForEachLine(bytes, [&lines](std::string_view part) {
         Text& line = lines.emplace_back();
         line.reserve(part.size());
-        AppendWithoutCrs(line, part);
+        ForEachPiece(part, [&line](std::string_view piece) { line.append(piece); });
     });
     return lines;
 }
@@ -95,14 +93,9 @@ TextLines::TextLines(std::string_view bytes) {
                 own_.reserve(static_cast<std::size_t>(end - part.data()));
             }
             const std::size_t start = own_.size();
-            std::size_t from = 0;
-            for (std::size_t cr = part.find('\r'); cr != std::string_view::npos;
-                 cr = part.find('\r', from)) {
-                own_.insert(own_.end(), part.begin() + static_cast<std::ptrdiff_t>(from),
-                            part.begin() + static_cast<std::ptrdiff_t>(cr));
-                from = cr + 1;
-            }
-            own_.insert(own_.end(), part.begin() + static_cast<std::ptrdiff_t>(from), part.end());
+            ForEachPiece(part, [this](std::string_view piece) {
+                own_.insert(own_.end(), piece.begin(), piece.end());
+            });
             lines_.emplace_back(own_.data() + start, own_.size() - start);
         }
         textSize_ += lines_.back().size();

@@ -146,6 +146,13 @@ struct CaptionNumbers {
     void Insert(std::size_t at, std::string_view caption) {
         OfRow.insert(OfRow.begin() + static_cast<std::ptrdiff_t>(at), Names->Find(caption));
     }
+
+    // The number of row's caption in another table of names, given that table's number of each
+    // of Names' numbers (-1 for none); -1 when Names does not hold the caption.
+    int NumberIn(std::size_t row, const std::vector<int>& numberOf) const {
+        const int name = OfRow[row];
+        return name < 0 ? -1 : numberOf[static_cast<std::size_t>(name)];
+    }
 };
 
 }  // namespace kt

@@ -445,9 +445,7 @@ void InsertHeaders(RowTable& table, const GroupHeaderPlan& plan, MessageSink& si
         if (captions == nullptr) {
             return plan.GroupOf(caption, found);
         }
-        const int name = captions->OfRow[i];
-        return plan.GroupOf(caption, name < 0 ? -1 : (*recordOf)[static_cast<std::size_t>(name)],
-                            found);
+        return plan.GroupOf(caption, captions->NumberIn(i, *recordOf), found);
     };
     const auto insertHeader = [&](std::size_t at, const Text& header) {
         table.InsertRow(sink, at, header, "", "");
